@@ -1,0 +1,49 @@
+# Project-wide helpers: every target of ours gets the same warnings and output folder.
+
+function(korvane_settings target)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+    target_compile_features(${target} PUBLIC cxx_std_20)
+endfunction()
+
+# korvane_library(name SOURCES a.cpp ... DEPS lib ...)
+function(korvane_library name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS;PRIVATE_DEPS" ${ARGN})
+    add_library(${name} STATIC ${ARG_SOURCES})
+    target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
+    target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE ${ARG_PRIVATE_DEPS})
+    korvane_settings(${name})
+endfunction()
+
+# korvane_test(name SOURCES a_test.cpp ... DEPS lib ...): a GoogleTest executable run by CTest.
+function(korvane_test name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
+    korvane_settings(${name})
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+                         PROPERTIES ENVIRONMENT "KORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
+endfunction()
+
+# korvane_fuzzer(name SOURCES a_fuzz.cpp DEPS lib ...): built only with -DKORVANE_FUZZ=ON (clang).
+function(korvane_fuzzer name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    if(NOT KORVANE_FUZZ)
+        return()
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS})
+    target_link_options(${name} PRIVATE -fsanitize=fuzzer)
+    korvane_settings(${name})
+    set_property(GLOBAL APPEND PROPERTY KORVANE_FUZZERS ${name})
+endfunction()
+
+# korvane_benchmark(name SOURCES a_bench.cpp DEPS lib ...): built, never run by CTest.
+function(korvane_benchmark name)
+    cmake_parse_arguments(ARG "" "" "SOURCES;DEPS" ${ARGN})
+    if(NOT KORVANE_BENCH)
+        return()
+    endif()
+    add_executable(${name} ${ARG_SOURCES})
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
+    korvane_settings(${name})
+endfunction()
