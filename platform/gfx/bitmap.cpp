@@ -13,7 +13,9 @@ std::optional<Bitmap> Bitmap::create(Size size) {
     return Bitmap(size);
 }
 
-Argb Bitmap::argb_at(int x, int y) const { return unpremultiply(pixel(x, y)); }
+Argb Bitmap::argb_at(int x, int y) const {
+    return unpremultiply(pixel(x, y));
+}
 
 void Bitmap::fill(std::uint32_t premultiplied) {
     std::fill(m_pixels.begin(), m_pixels.end(), premultiplied);

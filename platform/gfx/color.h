@@ -17,10 +17,18 @@ constexpr Argb argb(std::uint8_t a, std::uint8_t r, std::uint8_t g, std::uint8_t
     return (Argb(a) << 24) | (Argb(r) << 16) | (Argb(g) << 8) | Argb(b);
 }
 
-constexpr std::uint8_t alpha_of(Argb c) { return std::uint8_t(c >> 24); }
-constexpr std::uint8_t red_of(Argb c) { return std::uint8_t(c >> 16); }
-constexpr std::uint8_t green_of(Argb c) { return std::uint8_t(c >> 8); }
-constexpr std::uint8_t blue_of(Argb c) { return std::uint8_t(c); }
+constexpr std::uint8_t alpha_of(Argb c) {
+    return std::uint8_t(c >> 24);
+}
+constexpr std::uint8_t red_of(Argb c) {
+    return std::uint8_t(c >> 16);
+}
+constexpr std::uint8_t green_of(Argb c) {
+    return std::uint8_t(c >> 8);
+}
+constexpr std::uint8_t blue_of(Argb c) {
+    return std::uint8_t(c);
+}
 
 constexpr Argb argb_from_colorref(ColorRef c) {
     if (c == button_face_colorref)

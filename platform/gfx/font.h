@@ -15,6 +15,8 @@ struct Font {
     friend bool operator==(const Font&, const Font&) = default;
 };
 
-inline Font default_gui_font() { return Font{"", 12}; }
+inline Font default_gui_font() {
+    return Font{"", 12};
+}
 
 } // namespace gfx
