@@ -121,3 +121,34 @@ void render_text(cairo_t* cr, const Rect& rect, std::string_view cp936_text, con
 }
 
 } // namespace gfx
+
+#if defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define KORVANE_ADDRESS_SANITIZER 1
+#endif
+#if __has_feature(thread_sanitizer)
+#define KORVANE_THREAD_SANITIZER 1
+#endif
+#endif
+#if defined(__SANITIZE_ADDRESS__) && !defined(KORVANE_ADDRESS_SANITIZER)
+#define KORVANE_ADDRESS_SANITIZER 1
+#endif
+#if defined(__SANITIZE_THREAD__) && !defined(KORVANE_THREAD_SANITIZER)
+#define KORVANE_THREAD_SANITIZER 1
+#endif
+
+// Every program that draws text links this file, so the sanitizers learn here of what the font
+// libraries do beneath us (one definition per program: further lines belong in these strings).
+#if defined(KORVANE_ADDRESS_SANITIZER)
+// Fontconfig keeps pattern caches that it never frees.
+extern "C" const char* __lsan_default_suppressions() {
+    return "leak:libfontconfig.so\n";
+}
+#endif
+#if defined(KORVANE_THREAD_SANITIZER)
+// Pango starts fontconfig on a thread of its own and hands the result over through glib's
+// futex-based locks, which the race detector cannot see.
+extern "C" const char* __tsan_default_suppressions() {
+    return "called_from_lib:libfontconfig.so.1\nrace:libfontconfig.so\n";
+}
+#endif

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 #include <string>
+#include <thread>
+#include <vector>
 
 namespace gfx {
 namespace {
@@ -277,6 +279,22 @@ TEST(PainterText, MatchesTheSongFaceToASongStyleFont) {
 TEST(PainterText, GivesTheSamePixelsForTheSameInput) {
     const std::string text = "\xB4\xF2\xBF\xAA Open"; // 打开
     EXPECT_TRUE(same_pixels(text_bitmap(text, Font{}), text_bitmap(text, Font{})));
+}
+
+TEST(PainterText, DrawsFromSeveralThreadsAtOnce) {
+    const std::string text = "\xB9\xD8\xB1\xD5 close"; // 关闭
+    Bitmap expected = text_bitmap(text, Font{});
+    std::vector<Bitmap> results(4, make_bitmap(1, 1));
+    {
+        std::vector<std::jthread> threads;
+        for (auto& result : results)
+            threads.emplace_back([&] {
+                for (int i = 0; i < 20; ++i)
+                    result = text_bitmap(text, Font{});
+            });
+    }
+    for (const auto& result : results)
+        EXPECT_TRUE(same_pixels(result, expected));
 }
 
 } // namespace
