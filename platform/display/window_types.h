@@ -1,0 +1,62 @@
+#pragma once
+
+// Value types shared by the display driver interface and its users: window handles and options,
+// states, shapes, cursors, sizing edges, monitors and message boxes.
+
+#include "platform/gfx/geometry.h"
+
+#include <cstdint>
+#include <string>
+
+namespace display {
+
+// A driver's name for one of its top-level windows; 0 is no window.
+using WindowHandle = std::uint32_t;
+inline constexpr WindowHandle no_window = 0;
+
+// A driver's name for a running timer; 0 is no timer.
+using TimerId = std::uint32_t;
+
+enum class WindowState { normal, minimized, maximized };
+
+enum class WindowShape {
+    rectangle,
+    // The rounded rectangle from (0, 0) to (W, H) whose corners are quarter ellipses of e x e
+    // pixels, e = min(W / 5, H / 5); re-applied by the driver after every size change.
+    rounded,
+};
+
+enum class Cursor { arrow, size_we, size_ns, size_nwse, size_nesw, size_all, hand, ibeam, wait };
+
+// The edge or corner that a window-manager sizing drags.
+enum class ResizeEdge { left, right, top, bottom, top_left, top_right, bottom_left, bottom_right };
+
+struct WindowOptions {
+    gfx::Rect outer;   // screen rectangle of the whole window
+    std::string title; // code page 936
+    // Off: the window has no taskbar button (owned by the runtime's hidden owner window).
+    bool show_in_taskbar = true;
+    WindowShape shape = WindowShape::rectangle;
+};
+
+struct Monitor {
+    gfx::Rect bounds;
+    gfx::Rect work_area;
+    friend bool operator==(const Monitor&, const Monitor&) = default;
+};
+
+// Message box styles: the low nibble picks the buttons, the next the icon.
+inline constexpr int message_box_ok = 0;
+inline constexpr int message_box_icon_error = 16;
+
+// The button that closed a box.
+inline constexpr int message_box_result_ok = 1;
+
+struct MessageBoxRequest {
+    std::string text;    // code page 936
+    std::string caption; // code page 936
+    int style = message_box_ok;
+    WindowHandle owner = no_window; // no_window: modal to the task, no owner window
+};
+
+} // namespace display
