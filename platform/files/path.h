@@ -15,7 +15,8 @@ namespace files {
 std::optional<std::string> native_path(std::string_view windows_path);
 
 // The inverse for folders of this system: "/opt/Steam/Tool" is "Z:\opt\Steam\Tool" and the root
-// folder is "Z:" (never a trailing backslash).
+// folder is "Z:" (never a trailing backslash). A relative path stays relative ("a/b" is "a\b").
+// Characters that code page 936 cannot hold become "?", so such a name does not map back.
 std::string windows_path(std::string_view native_utf8_path);
 
 } // namespace files

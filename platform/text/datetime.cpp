@@ -6,7 +6,9 @@
 namespace text {
 namespace {
 
-bool is_leap(int year) { return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0; }
+bool is_leap(int year) {
+    return (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+}
 
 int days_in_month(int year, int month) {
     static constexpr int days[] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
@@ -77,7 +79,8 @@ DateTime datetime_from_civil(const CivilTime& t) {
         t.day > days_in_month(t.year, t.month) || t.hour < 0 || t.hour > 23 || t.minute < 0 ||
         t.minute > 59 || t.second < 0 || t.second > 59)
         return min_datetime;
-    double days = static_cast<double>(days_from_civil(t.year, t.month, t.day) - ole_epoch_from_unix);
+    double days =
+        static_cast<double>(days_from_civil(t.year, t.month, t.day) - ole_epoch_from_unix);
     double fraction = (t.hour * 3600.0 + t.minute * 60.0 + t.second) / 86400.0;
     return days < 0 ? days - fraction : days + fraction;
 }

@@ -6,7 +6,9 @@
 namespace text {
 namespace {
 
-bool is_lead_byte(unsigned char byte) { return byte >= 0x80; }
+bool is_lead_byte(unsigned char byte) {
+    return byte >= 0x80;
+}
 
 unsigned char fold(unsigned char byte) {
     return (byte >= 'a' && byte <= 'z') ? static_cast<unsigned char>(byte - 'a' + 'A') : byte;
@@ -26,7 +28,8 @@ bool matches_at(std::string_view text, std::size_t at, std::string_view sought,
 }
 
 // Calls visit(offset) for every character start from `from` on, stopping when visit returns true
-// or when a lead byte stands last (it starts no character). Returns the offset visit accepted, or npos.
+// or when a lead byte stands last (it starts no character). Returns the offset visit accepted, or
+// npos.
 template <typename Visit>
 std::size_t scan_characters(std::string_view text, std::size_t from, Visit visit) {
     std::size_t at = from;
@@ -96,7 +99,9 @@ Text mid_text(std::string_view text, int start, int n) {
     return Text(text.substr(static_cast<std::size_t>(start - 1), static_cast<std::size_t>(n)));
 }
 
-int text_length(std::string_view text) { return static_cast<int>(text.size()); }
+int text_length(std::string_view text) {
+    return static_cast<int>(text.size());
+}
 
 Text replace_subtext(std::string_view text, std::string_view sought, std::string_view replacement,
                      int start, std::optional<int> count, bool case_sensitive) {
@@ -126,23 +131,33 @@ Text replace_subtext(std::string_view text, std::string_view sought, std::string
     return result;
 }
 
-ByteSet to_byteset(std::string_view text) { return ByteSet(text.begin(), text.end()); }
+ByteSet to_byteset(std::string_view text) {
+    return ByteSet(text.begin(), text.end());
+}
 
-Text to_text(std::string_view bytes) { return Text(bytes.substr(0, bytes.find('\0'))); }
+Text to_text(std::string_view bytes) {
+    return Text(bytes.substr(0, bytes.find('\0')));
+}
 
 Text to_text(const ByteSet& bytes) {
     return to_text(std::string_view(reinterpret_cast<const char*>(bytes.data()), bytes.size()));
 }
 
-ByteSet zero_byteset(int count) { return ByteSet(static_cast<std::size_t>(std::max(count, 0)), 0); }
+ByteSet zero_byteset(int count) {
+    return ByteSet(static_cast<std::size_t>(std::max(count, 0)), 0);
+}
 
-Text blank_text(int count) { return Text(static_cast<std::size_t>(std::max(count, 0)), ' '); }
+Text blank_text(int count) {
+    return Text(static_cast<std::size_t>(std::max(count, 0)), ' ');
+}
 
 void do_events() {
     if (auto hook = g_do_events_hook.load(std::memory_order_acquire))
         hook();
 }
 
-void set_do_events_hook(DoEventsHook hook) { g_do_events_hook.store(hook, std::memory_order_release); }
+void set_do_events_hook(DoEventsHook hook) {
+    g_do_events_hook.store(hook, std::memory_order_release);
+}
 
 } // namespace text

@@ -1,0 +1,82 @@
+#include "platform/files/file_io.h"
+#include "platform/files/path.h"
+#include "platform/files/run_directory.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace files {
+namespace {
+
+namespace fs = std::filesystem;
+
+class TemporaryFolder : public testing::Test {
+protected:
+    void SetUp() override {
+        std::string pattern = (fs::temp_directory_path() / "korvane-files-XXXXXX").string();
+        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
+        m_folder = pattern;
+    }
+    void TearDown() override { fs::remove_all(m_folder); }
+
+    // The Windows-style path of a name inside the folder.
+    std::string windows(const std::string& name) const {
+        return windows_path((m_folder / name).string());
+    }
+    void make_file(const std::string& name, std::string_view content) const {
+        std::ofstream(m_folder / name, std::ios::binary) << content;
+    }
+
+    fs::path m_folder;
+};
+
+using FileIo = TemporaryFolder;
+
+TEST_F(FileIo, ReadsWholeFilesWithZeroBytes) {
+    std::string content("a\0b\xFF", 4);
+    make_file("data.bin", content);
+    text::ByteSet bytes = read_file(windows("data.bin"));
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), content);
+    EXPECT_TRUE(file_exists(windows("data.bin")));
+}
+
+TEST_F(FileIo, ReadsNothingFromWhatIsNoReadableFile) {
+    fs::create_directory(m_folder / "folder");
+    ASSERT_EQ(mkfifo((m_folder / "pipe").c_str(), 0600), 0);
+    make_file("empty", "");
+    for (const std::string& path :
+         {windows("missing"), windows("folder"), windows("pipe"), windows("empty"),
+          std::string("C:\\Windows\\win.ini"), std::string()})
+        EXPECT_TRUE(read_file(path).empty()) << path;
+    EXPECT_TRUE(file_exists(windows("folder")));
+    EXPECT_FALSE(file_exists(windows("missing")));
+    EXPECT_FALSE(file_exists(""));
+}
+
+TEST_F(FileIo, WriteCreatesOrEmptiesTheFile) {
+    // lumora路径.txt: code page 936 in the program, UTF-8 on disk.
+    std::string name = windows("") + "\\lumora\xC2\xB7\xBE\xB6.txt";
+    make_file("lumora\xE8\xB7\xAF\xE5\xBE\x84.txt", "a much longer old content");
+    const std::uint8_t fresh[] = {'Z', ':', 0, '\\'};
+    ASSERT_TRUE(write_file(name, fresh));
+    EXPECT_EQ(read_file(name), text::ByteSet(std::begin(fresh), std::end(fresh)));
+    EXPECT_FALSE(write_file(windows("no-such-folder") + "\\x", fresh));
+    EXPECT_FALSE(write_file(windows(""), fresh));
+}
+
+TEST_F(FileIo, RunDirectoryCanBeReplacedAndEntered) {
+    EXPECT_EQ(run_directory(),
+              windows_path(fs::canonical("/proc/self/exe").parent_path().string()));
+    fs::path before = fs::current_path();
+    set_run_directory(windows_path(fs::canonical(m_folder).string()));
+    make_file("relative.txt", "x");
+    ASSERT_TRUE(enter_run_directory());
+    EXPECT_EQ(read_file("relative.txt").size(), 1u);
+    fs::current_path(before);
+}
+
+} // namespace
+} // namespace files
