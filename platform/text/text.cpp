@@ -27,19 +27,26 @@ bool matches_at(std::string_view text, std::size_t at, std::string_view sought,
     return true;
 }
 
+// The length of the character at `at`: a lead byte takes the next byte with it, and a lead byte
+// standing last starts no character (0).
+std::size_t character_length(std::string_view text, std::size_t at) {
+    if (!is_lead_byte(static_cast<unsigned char>(text[at])))
+        return 1;
+    return at + 1 < text.size() ? 2 : 0;
+}
+
 // Calls visit(offset) for every character start from `from` on, stopping when visit returns true
-// or when a lead byte stands last (it starts no character). Returns the offset visit accepted, or
-// npos.
+// or at a character that cannot start. Returns the offset visit accepted, or npos.
 template <typename Visit>
 std::size_t scan_characters(std::string_view text, std::size_t from, Visit visit) {
     std::size_t at = from;
     while (at < text.size()) {
-        bool lead = is_lead_byte(static_cast<unsigned char>(text[at]));
-        if (lead && at + 1 >= text.size())
+        std::size_t length = character_length(text, at);
+        if (length == 0)
             break;
         if (visit(at))
             return at;
-        at += lead ? 2 : 1;
+        at += length;
     }
     return std::string_view::npos;
 }
@@ -114,18 +121,19 @@ Text replace_subtext(std::string_view text, std::string_view sought, std::string
     std::size_t copied = static_cast<std::size_t>(start - 1);
     std::size_t at = copied;
     while (at < text.size() && remaining != 0) {
-        if (matches_at(text, at, sought, !case_sensitive)) {
-            result.append(text.substr(copied, at - copied));
-            result.append(replacement);
-            at += sought.size();
-            copied = at;
-            if (remaining > 0)
-                --remaining;
+        std::size_t length = character_length(text, at);
+        if (length == 0)
+            break;
+        if (!matches_at(text, at, sought, !case_sensitive)) {
+            at += length;
             continue;
         }
-        if (is_lead_byte(static_cast<unsigned char>(text[at])) && at + 1 >= text.size())
-            break;
-        at += is_lead_byte(static_cast<unsigned char>(text[at])) ? 2 : 1;
+        result.append(text.substr(copied, at - copied));
+        result.append(replacement);
+        at += sought.size();
+        copied = at;
+        if (remaining > 0)
+            --remaining;
     }
     result.append(text.substr(std::min(copied, text.size())));
     return result;
