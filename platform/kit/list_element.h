@@ -1,0 +1,39 @@
+#pragma once
+
+// The elements an IconboxEx item is made of: rectangles of the item's cell, defined once for the
+// whole list, each with a type, a word-wrap flag and an alignment code.
+
+#include "platform/gfx/color.h"
+#include "platform/gfx/font.h"
+#include "platform/gfx/geometry.h"
+#include "platform/runtime/value.h"
+
+#include <cstdint>
+#include <optional>
+
+namespace kit {
+
+enum class ElementType : int {
+    text = 0,
+    button = 2,
+    // A frame in the look of the element's state, then the value's bitmap inside it.
+    framed_picture = 5,
+};
+
+// A picture element's value that names no bitmap: the frame alone is drawn.
+inline constexpr std::int32_t no_bitmap = -1;
+
+struct ElementDefinition {
+    ElementType type = ElementType::text;
+    gfx::Rect rect; // relative to the cell's top-left corner
+    bool word_wrap = false;
+    int alignment = 0; // gfx::TextLayout's code
+    // Left out: the kit's defaults.
+    std::optional<gfx::Font> font;
+    std::optional<gfx::ColorRef> text_color;
+    std::optional<runtime::Blob> skin;
+    // The value every item's element starts with.
+    std::int32_t value = 0;
+};
+
+} // namespace kit
