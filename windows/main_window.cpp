@@ -1,5 +1,6 @@
 #include "windows/main_window.h"
 
+#include "catalog/loader.h"
 #include "forms/ids.h"
 #include "platform/kit/properties.h"
 #include "platform/runtime/runtime.h"
@@ -45,7 +46,10 @@ void write_maximize_caption(std::string_view caption) {
 
 } // namespace
 
-void on_main_window_created() {}
+void on_main_window_created() {
+    runtime::load_window(forms::LoadingWindow);
+    runtime::start_thread(catalog::loader_thread_entry, catalog::g_loader_thread);
+}
 
 void on_main_window_moved() {
     if (!main_window_property(CommonProperty::visible))
