@@ -1,0 +1,85 @@
+#pragma once
+
+// Picture files made by the tests themselves: PNG and JPEG through the libraries' encoders,
+// GIF and icon files by small writers of our own that can also write what encoders refuse
+// (frames outside the screen, colour indexes beyond the map, zero-sized frames).
+
+#include "platform/gfx/color.h"
+#include "platform/gfx/geometry.h"
+
+#include <cstdint>
+#include <optional>
+#include <vector>
+
+namespace gfx::fixtures {
+
+using Bytes = std::vector<std::uint8_t>;
+
+// A pattern with some variety in every channel.
+Argb pattern_color(int x, int y, bool with_alpha);
+
+enum class PngKind {
+    rgba8,
+    rgb8,
+    gray8,
+    gray_alpha8,
+    rgba16,
+    palette8_trns,
+    gray1,
+    rgba8_interlaced
+};
+// A width x height PNG of pattern_color in the given kind; expected_png_color gives what a
+// decoder must read back.
+Bytes make_png(PngKind kind, int width, int height);
+Argb expected_png_color(PngKind kind, int x, int y);
+// Rewrites the size in a PNG's header (with its checksum).
+Bytes with_png_size(Bytes png, std::uint32_t width, std::uint32_t height);
+
+struct JpegOptions {
+    bool gray = false;
+    bool progressive = false;
+    // Progressive with one scan per coefficient and then one refinement per coefficient:
+    // 128 scans.
+    bool many_scans = false;
+    int quality = 90;
+};
+// A smooth gradient, so that decoded colours stay close to pattern_jpeg_color.
+Bytes make_jpeg(int width, int height, JpegOptions options = {});
+Argb pattern_jpeg_color(int x, int y, int width, int height);
+
+struct GifFrameSpec {
+    Rect rect;
+    std::vector<std::uint8_t> indices; // rect.width * rect.height, rows top to bottom
+    bool interlaced = false;
+    bool control = true; // write a graphic control extension
+    int delay = 0;
+    int disposal = 0;
+    int transparent = -1;
+    std::vector<Argb> local_map;
+};
+struct GifSpec {
+    Size screen;
+    std::vector<Argb> global_map;
+    std::vector<GifFrameSpec> frames;
+    std::optional<int> loop_count;
+    bool trailer = true;
+    int code_size = 0; // LZW minimum code size; 0 picks one from the maps
+};
+GifFrameSpec gif_frame(Rect rect, std::vector<std::uint8_t> indices);
+GifSpec gif_spec(Size screen, std::vector<Argb> global_map, std::vector<GifFrameSpec> frames = {},
+                 std::optional<int> loop_count = std::nullopt);
+Bytes make_gif(const GifSpec& spec);
+
+struct IcoImage {
+    int width = 0;
+    int height = 0;
+    int bit_count = 32;
+    std::vector<Argb> palette;         // for bit counts up to 8
+    std::vector<std::uint32_t> values; // palette indexes, or ARGB words
+    std::vector<bool> mask;            // true = transparent; empty = all opaque
+    Bytes png;                         // a PNG entry instead of a bitmap
+};
+IcoImage ico_image(int width, int height, int bit_count);
+Bytes make_ico(const std::vector<IcoImage>& images);
+
+} // namespace gfx::fixtures
