@@ -43,6 +43,7 @@
 
 namespace runtime {
 
+class FormRuntime;
 class LoadedWindow;
 
 // A mouse event as a control sees it.
@@ -146,6 +147,7 @@ protected:
 
 private:
     friend class LoadedWindow;
+    friend class FormRuntime;
 
     ControlId m_id;
     WindowId m_window_id{};

@@ -25,6 +25,7 @@
 #include <mutex>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace display {
@@ -140,20 +141,25 @@ private:
     struct Window;
     struct Timer;
     struct Box;
+    using Lock = std::unique_lock<std::mutex>;
 
     void enqueue(std::function<void()> task);
-    bool run_one(std::unique_lock<std::mutex>& lock);
+    // Runs the oldest queued task with the lock released; false when the queue is empty.
+    bool run_one(Lock& lock);
+    void wait_for_work(Lock& lock);
     void deliver_mouse(WindowHandle window, MouseEvent event);
     void fire_due_timers(std::chrono::milliseconds until);
+    bool on_ui_thread() const;
     Window* find(WindowHandle window);
     const Window* find(WindowHandle window) const;
 
     mutable std::mutex m_mutex;
-    std::condition_variable m_wake;
+    std::condition_variable m_changed;
     std::deque<std::function<void()>> m_queue;
+    std::thread::id m_ui_thread;
     bool m_quit = false;
-    std::uint64_t m_tasks_done = 0;
-    std::uint64_t m_tasks_queued = 0;
+    bool m_ui_waiting = false;
+    int m_callers_in_boxes = 0;
 
     Listener* m_listener = nullptr;
     std::map<WindowHandle, std::unique_ptr<Window>> m_windows;
@@ -166,7 +172,6 @@ private:
     std::chrono::milliseconds m_clock{0};
 
     std::deque<std::shared_ptr<Box>> m_boxes;
-    std::condition_variable m_box_changed;
 };
 
 } // namespace display
