@@ -50,11 +50,17 @@ void Control::raise_event(EventNumber event, std::initializer_list<int> argument
         m_window->raise(m_id, event.number(), std::vector<int>(arguments));
 }
 
-gfx::Size Control::window_size() const { return m_window ? m_window->client_size() : gfx::Size{}; }
+gfx::Size Control::window_size() const {
+    return m_window ? m_window->client_size() : gfx::Size{};
+}
 
-gfx::Rect Control::window_rect() const { return m_window ? m_window->rect() : gfx::Rect{}; }
+gfx::Rect Control::window_rect() const {
+    return m_window ? m_window->rect() : gfx::Rect{};
+}
 
-bool Control::window_active() const { return m_window && m_window->active(); }
+bool Control::window_active() const {
+    return m_window && m_window->active();
+}
 
 void Control::begin_window_move(gfx::Point screen_point) {
     if (!m_window)
@@ -86,7 +92,9 @@ void Control::take_focus() {
         m_window->set_focus(this);
 }
 
-bool Control::has_focus() const { return m_window && m_window->focus() == this; }
+bool Control::has_focus() const {
+    return m_window && m_window->focus() == this;
+}
 
 ControlTimerId Control::start_timer(std::chrono::milliseconds interval) {
     return m_window ? m_window->start_timer(*this, interval) : 0;

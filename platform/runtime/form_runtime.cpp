@@ -123,7 +123,9 @@ int state_value(display::WindowState state) {
 
 } // namespace
 
-bool on_ui_thread() { return t_ui_thread; }
+bool on_ui_thread() {
+    return t_ui_thread;
+}
 
 FormRuntime& FormRuntime::instance() {
     // Never destroyed: threads that outlive the application may still call in.
@@ -598,7 +600,9 @@ bool FormRuntime::shell_open(const text::Text& name) {
 
 // --- events, display calls, painting, timers -----------------------------------------------
 
-void FormRuntime::queue_event(PendingEvent event) { m_pending.push_back(std::move(event)); }
+void FormRuntime::queue_event(PendingEvent event) {
+    m_pending.push_back(std::move(event));
+}
 
 void FormRuntime::unlock_and_deliver(Lock& lock) {
     std::vector<PendingEvent> events = std::move(m_pending);

@@ -39,7 +39,8 @@ text::Text title_of(const WindowRecord& record) {
 }
 
 gfx::Point origin_of(const Control& control) {
-    return control.is_window_frame() ? gfx::Point{} : gfx::Point{control.rect().x, control.rect().y};
+    return control.is_window_frame() ? gfx::Point{}
+                                     : gfx::Point{control.rect().x, control.rect().y};
 }
 
 } // namespace
@@ -102,9 +103,13 @@ void LoadedWindow::raise(ControlId control, int event, std::vector<int> argument
 
 // --- geometry and state --------------------------------------------------------------------
 
-gfx::Rect LoadedWindow::rect() const { return m_record.rect; }
+gfx::Rect LoadedWindow::rect() const {
+    return m_record.rect;
+}
 
-gfx::Size LoadedWindow::client_size() const { return {m_record.rect.width, m_record.rect.height}; }
+gfx::Size LoadedWindow::client_size() const {
+    return {m_record.rect.width, m_record.rect.height};
+}
 
 void LoadedWindow::change_rect(gfx::Rect outer) {
     gfx::Rect old = m_record.rect;
@@ -276,7 +281,9 @@ void LoadedWindow::request_paint() {
     m_runtime.schedule_paint(*this);
 }
 
-bool LoadedWindow::take_paint_request() { return std::exchange(m_paint_scheduled, false); }
+bool LoadedWindow::take_paint_request() {
+    return std::exchange(m_paint_scheduled, false);
+}
 
 void LoadedWindow::paint() {
     if (!m_record.visible || m_state == display::WindowState::minimized)
@@ -445,9 +452,8 @@ ControlTimerId LoadedWindow::start_timer(Control& control, std::chrono::millisec
         FormRuntime* runtime = &window.m_runtime;
         WindowId window_id = window.m_id;
         std::uint64_t instance = window.m_instance;
-        it->second.display_timer = driver.start_timer(it->second.interval, [=] {
-            runtime->timer_tick(window_id, instance, id);
-        });
+        it->second.display_timer = driver.start_timer(
+            it->second.interval, [=] { runtime->timer_tick(window_id, instance, id); });
     });
     return id;
 }

@@ -108,8 +108,8 @@ private:
     display::WindowHandle m_handle = display::no_window;
 
     display::WindowState m_state = display::WindowState::normal;
-    gfx::Rect m_normal_rect;                   // to come back to from maximised
-    gfx::Rect m_before_minimize;               // to come back to from minimised
+    gfx::Rect m_normal_rect;     // to come back to from maximised
+    gfx::Rect m_before_minimize; // to come back to from minimised
     display::WindowState m_state_before_minimize = display::WindowState::normal;
     bool m_active = false;
 

@@ -4,8 +4,12 @@
 
 namespace runtime {
 
-void* allocate_block(std::size_t size) { return std::malloc(size); }
+void* allocate_block(std::size_t size) {
+    return std::malloc(size);
+}
 
-void free_block(void* block) { std::free(block); }
+void free_block(void* block) {
+    std::free(block);
+}
 
 } // namespace runtime

@@ -4,11 +4,17 @@
 
 namespace runtime {
 
-bool load_startup_window(WindowId window) { return FormRuntime::instance().load_window(window); }
+bool load_startup_window(WindowId window) {
+    return FormRuntime::instance().load_window(window);
+}
 
-bool load_window(WindowId window) { return FormRuntime::instance().load_window(window); }
+bool load_window(WindowId window) {
+    return FormRuntime::instance().load_window(window);
+}
 
-bool is_window_loaded(WindowId window) { return FormRuntime::instance().is_window_loaded(window); }
+bool is_window_loaded(WindowId window) {
+    return FormRuntime::instance().is_window_loaded(window);
+}
 
 void destroy_window(WindowId window, DestroyMode mode) {
     FormRuntime::instance().destroy_window(window, mode);

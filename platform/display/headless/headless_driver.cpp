@@ -1,9 +1,11 @@
 #include "platform/display/headless/headless_driver.h"
 
 #include "platform/display/shape.h"
+#include "platform/gfx/png_encoder.h"
 
 #include <algorithm>
 #include <cstring>
+#include <fstream>
 #include <future>
 #include <limits>
 
@@ -48,7 +50,9 @@ long long overlap_area(gfx::Rect a, gfx::Rect b) {
 
 } // namespace
 
-HeadlessDriver::HeadlessDriver() { m_monitors = {{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}}}; }
+HeadlessDriver::HeadlessDriver() {
+    m_monitors = {{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}}};
+}
 
 HeadlessDriver::~HeadlessDriver() {
     // A thread still waiting in a box is let go before the driver disappears under it.
@@ -198,7 +202,8 @@ gfx::Rect HeadlessDriver::work_area_nearest(gfx::Rect rect) {
     for (const Monitor& monitor : m_monitors) {
         long long overlap = overlap_area(rect, monitor.bounds);
         long long distance = distance_squared(rect, monitor.bounds);
-        if (overlap > best_overlap || (best_overlap == 0 && overlap == 0 && distance < best_distance)) {
+        if (overlap > best_overlap ||
+            (best_overlap == 0 && overlap == 0 && distance < best_distance)) {
             best = &monitor;
             best_overlap = overlap;
             best_distance = distance;
@@ -239,8 +244,8 @@ TimerId HeadlessDriver::start_timer(std::chrono::milliseconds interval,
     Lock lock(m_mutex);
     interval = std::max(interval, std::chrono::milliseconds(1));
     TimerId id = m_next_timer++;
-    m_timers[id] = std::make_unique<Timer>(
-        Timer{interval, m_clock + interval, std::make_shared<std::function<void()>>(std::move(tick))});
+    m_timers[id] = std::make_unique<Timer>(Timer{
+        interval, m_clock + interval, std::make_shared<std::function<void()>>(std::move(tick))});
     return id;
 }
 
@@ -249,7 +254,9 @@ void HeadlessDriver::stop_timer(TimerId timer) {
     m_timers.erase(timer);
 }
 
-void HeadlessDriver::post(std::function<void()> task) { enqueue(std::move(task)); }
+void HeadlessDriver::post(std::function<void()> task) {
+    enqueue(std::move(task));
+}
 
 void HeadlessDriver::run() {
     Lock lock(m_mutex);
@@ -412,6 +419,16 @@ int HeadlessDriver::present_count(WindowHandle window) const {
     return w ? w->presents : 0;
 }
 
+bool HeadlessDriver::save_png(WindowHandle window, const std::filesystem::path& path) const {
+    std::optional<gfx::Bitmap> pixels = window_pixels(window);
+    if (!pixels)
+        return false;
+    std::vector<std::uint8_t> png = gfx::encode_png(*pixels);
+    std::ofstream file(path, std::ios::binary);
+    file.write(reinterpret_cast<const char*>(png.data()), std::streamsize(png.size()));
+    return !png.empty() && file.good();
+}
+
 std::vector<MessageBoxRequest> HeadlessDriver::message_boxes() const {
     Lock lock(m_mutex);
     std::vector<MessageBoxRequest> boxes;
@@ -511,9 +528,9 @@ void HeadlessDriver::deliver_mouse(WindowHandle window, MouseEvent event) {
             Window* w = find(window);
             if (!w || !w->info.visible)
                 return;
-            bool needs_hit = event.action == MouseAction::press ||
-                             event.action == MouseAction::double_click ||
-                             event.action == MouseAction::move || event.action == MouseAction::wheel;
+            bool needs_hit =
+                event.action == MouseAction::press || event.action == MouseAction::double_click ||
+                event.action == MouseAction::move || event.action == MouseAction::wheel;
             gfx::Size size{w->info.outer.width, w->info.outer.height};
             if (needs_hit && !shape_contains(w->info.shape, size, event.position))
                 return;
@@ -544,7 +561,9 @@ void HeadlessDriver::fire_due_timers(std::chrono::milliseconds until) {
     m_clock = until;
 }
 
-bool HeadlessDriver::on_ui_thread() const { return std::this_thread::get_id() == m_ui_thread; }
+bool HeadlessDriver::on_ui_thread() const {
+    return std::this_thread::get_id() == m_ui_thread;
+}
 
 HeadlessDriver::Window* HeadlessDriver::find(WindowHandle window) {
     auto it = m_windows.find(window);

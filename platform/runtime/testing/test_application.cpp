@@ -117,6 +117,19 @@ bool TestApplication::mouse_wheel(WindowId window, gfx::Point at, int delta) {
     return inject(*this, window, [&](auto h) { m_display.mouse_wheel(h, at, delta); });
 }
 
+void TestApplication::run_on_ui_thread(std::function<void()> task) {
+    std::promise<void> done;
+    auto ran = done.get_future();
+    m_display.post([&] {
+        struct Signal {
+            std::promise<void>& done;
+            ~Signal() { done.set_value(); }
+        } signal{done};
+        task();
+    });
+    ran.wait();
+}
+
 void TestApplication::advance_clock(std::chrono::milliseconds by) {
     m_display.advance_clock(by);
     m_display.wait_until_idle();

@@ -83,6 +83,10 @@ public:
     bool mouse_move(WindowId window, gfx::Point at);
     bool mouse_wheel(WindowId window, gfx::Point at, int delta);
 
+    // Runs `task` on the user-interface thread and returns once it has run (as an event handler
+    // would run: without the runtime lock held).
+    void run_on_ui_thread(std::function<void()> task);
+
     // Moves the manual clock on and waits until the timers that fell due have run.
     void advance_clock(std::chrono::milliseconds by);
 
