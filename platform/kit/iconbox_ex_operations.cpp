@@ -1,6 +1,7 @@
 #include "platform/kit/iconbox_ex_operations.h"
 
 #include "platform/kit/iconbox_ex.h"
+#include "platform/kit/skins.h"
 #include "platform/runtime/with_control.h"
 
 namespace kit {
@@ -20,9 +21,16 @@ bool exui_charuyuansu_IconboxEx(ControlRef list, int position, ElementType type,
                                 std::optional<gfx::ColorRef> text_color,
                                 std::optional<runtime::Blob> skin,
                                 std::optional<std::int32_t> value) {
-    ElementDefinition definition{
-        type, {left, top, width, height}, word_wrap, alignment, font, text_color,
-        skin, value.value_or(0)};
+    ElementDefinition definition{.type = type,
+                                 .rect = {left, top, width, height},
+                                 .word_wrap = word_wrap,
+                                 .alignment = alignment,
+                                 .font = font,
+                                 .text_color = text_color,
+                                 .skin = nullptr,
+                                 .value = value.value_or(0)};
+    if (skin)
+        definition.skin = state_skin_of(*skin, BuiltinSkin::button);
     return on_list(
                list,
                [&](IconboxEx& box) { return box.insert_element(position, std::move(definition)); })

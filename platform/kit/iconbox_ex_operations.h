@@ -41,8 +41,8 @@ int exui_charuxiangmu_IconboxEx(ControlRef list, std::optional<int> position = s
 bool exui_zhiwenben_IconboxEx(ControlRef list, int item, int element, std::string_view text,
                               std::optional<bool> no_redraw = std::nullopt);
 
-// Stores the element's value; a picture element draws the image group's bitmap of that handle
-// (no_bitmap: the frame alone).
+// Stores the element's value; a picture element draws the image group's bitmap whose
+// BitmapHandle value it is (-1, or a value no group gave out: the frame alone).
 bool exui_zhishuzhi_IconboxEx(ControlRef list, int item, int element, std::int32_t value,
                               std::optional<bool> no_redraw = std::nullopt);
 

@@ -27,8 +27,9 @@ struct ListItem {
 
 class IconboxModel {
 public:
-    // More items than this are refused, so no count can exhaust memory.
-    static constexpr int max_items = 1 << 20;
+    // More items than this are refused, so no count can exhaust memory and every content
+    // position of the largest cells still fits an int.
+    static constexpr int max_items = 1 << 18;
 
     int element_count() const { return int(m_elements.size()); }
     int item_count() const { return int(m_items.size()); }

@@ -1,6 +1,8 @@
 #include "platform/kit/kit.h"
 
+#include "platform/kit/button_ex.h"
 #include "platform/kit/iconbox_ex.h"
+#include "platform/kit/window_ex.h"
 #include "platform/runtime/control_registry.h"
 
 #include <memory>
@@ -19,6 +21,8 @@ void register_type() {
 } // namespace
 
 void register_kit_controls() {
+    register_type<WindowEx>();
+    register_type<ButtonEx>();
     register_type<IconboxEx>();
 }
 

@@ -6,9 +6,10 @@
 #include "platform/gfx/color.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/geometry.h"
-#include "platform/runtime/value.h"
+#include "platform/kit/state_skin.h"
 
 #include <cstdint>
+#include <memory>
 #include <optional>
 
 namespace kit {
@@ -20,9 +21,6 @@ enum class ElementType : int {
     framed_picture = 5,
 };
 
-// A picture element's value that names no bitmap: the frame alone is drawn.
-inline constexpr std::int32_t no_bitmap = -1;
-
 struct ElementDefinition {
     ElementType type = ElementType::text;
     gfx::Rect rect; // relative to the cell's top-left corner
@@ -31,7 +29,7 @@ struct ElementDefinition {
     // Left out: the kit's defaults.
     std::optional<gfx::Font> font;
     std::optional<gfx::ColorRef> text_color;
-    std::optional<runtime::Blob> skin;
+    std::shared_ptr<const StateSkin> skin;
     // The value every item's element starts with.
     std::int32_t value = 0;
 };

@@ -1,9 +1,13 @@
 #include "platform/runtime/builtin_controls.h"
 
+#include "platform/runtime/label.h"
+#include "platform/runtime/picbox.h"
+
 namespace runtime {
 
 void register_builtin_controls() {
-    // Label and PicBox register here.
+    register_label();
+    register_picbox();
 }
 
 } // namespace runtime

@@ -1,6 +1,15 @@
 #pragma once
 
-// Label: the runtime's one-line or wrapped text on a filled background.
+// Label: the runtime's text on a filled background. It fills its whole area with its
+// background colour and draws its caption over it with a transparent background, aligned
+// within the area, on one line unless word wrap is on, with no prefix-character processing;
+// what does not fit is cut at the area's edges.
+
+#include "platform/gfx/color.h"
+#include "platform/gfx/font.h"
+#include "platform/runtime/control.h"
+
+#include <optional>
 
 namespace runtime {
 
@@ -27,5 +36,27 @@ enum class LabelProperty : int {
     data_source = 27,
     data_column = 28,
 };
+
+class Label final : public Control {
+public:
+    static constexpr const char* type_name = "Label";
+
+    explicit Label(const ControlDecl& declaration);
+
+    PropertyValue read_own_property(PropertyIndex index) const override;
+    void write_own_property(PropertyIndex index, const PropertyValue& value) override;
+    void paint(gfx::Painter& painter) override;
+
+private:
+    text::Text m_caption;
+    std::optional<gfx::Font> m_font; // none: the system's default GUI font
+    gfx::ColorRef m_text_color = 0;
+    gfx::ColorRef m_background_color = gfx::button_face_colorref;
+    int m_horizontal_alignment = 0;
+    int m_vertical_alignment = 1;
+    bool m_word_wrap = false;
+};
+
+void register_label();
 
 } // namespace runtime
