@@ -19,11 +19,6 @@ std::uint8_t decoded_byte(std::uint8_t high, std::uint8_t low) {
     return static_cast<std::uint8_t>((digit_value(high) << 4) | digit_value(low));
 }
 
-// Frees the storage of a text that is no longer needed before the next big allocation.
-void release(text::Text& text) {
-    text::Text().swap(text);
-}
-
 // Units up to and including the first zero unit, or every whole unit when there is none, so
 // that a buffer without a terminator is never read past its end.
 int units_to_convert(const text::ByteSet& wide) {
@@ -34,17 +29,15 @@ int units_to_convert(const text::ByteSet& wide) {
     return static_cast<int>(units);
 }
 
-} // namespace
-
-void percent_decode_in_place(text::ByteSet& bytes) {
-    std::uint8_t* data = bytes.data();
-    std::size_t size = bytes.size();
+// One pass with a read and a write position over the same bytes; returns the number kept.
+template <typename Byte>
+std::size_t percent_decode(Byte* data, std::size_t size) {
     std::size_t read = 0;
     std::size_t write = 0;
     while (read < size) {
         const void* percent = std::memchr(data + read, '%', size - read);
         std::size_t plain =
-            percent ? static_cast<const std::uint8_t*>(percent) - (data + read) : size - read;
+            percent ? static_cast<const Byte*>(percent) - (data + read) : size - read;
         std::memmove(data + write, data + read, plain);
         read += plain;
         write += plain;
@@ -55,35 +48,87 @@ void percent_decode_in_place(text::ByteSet& bytes) {
             write += size - read;
             break;
         }
-        data[write++] = decoded_byte(data[read + 1], data[read + 2]);
+        data[write++] = static_cast<Byte>(decoded_byte(static_cast<std::uint8_t>(data[read + 1]),
+                                                       static_cast<std::uint8_t>(data[read + 2])));
         read += 3;
     }
-    bytes.resize(write);
+    return write;
 }
 
+} // namespace
+
+void percent_decode_in_place(text::ByteSet& bytes) {
+    bytes.resize(percent_decode(bytes.data(), bytes.size()));
+}
+
+void percent_decode_in_place(text::Text& bytes) {
+    bytes.resize(percent_decode(bytes.data(), bytes.size()));
+}
+
+// The text's own buffer is decoded, so the cache is never copied on the way.
 text::Text decode_cache_text(text::Text text, bool to_ansi) {
     if (text.empty())
         return {};
-    text::ByteSet bytes = text::to_byteset(text);
-    release(text);
-    percent_decode_in_place(bytes);
-    text::Text decoded = text::to_text(bytes);
-    text::ByteSet().swap(bytes);
-    return to_ansi ? utf8_to_ansi(std::move(decoded)) : decoded;
+    percent_decode_in_place(text);
+    text.resize(std::min(text.find('\0'), text.size()));
+    return to_ansi ? utf8_to_ansi(std::move(text)) : text;
 }
 
+namespace {
+
+// The cache is converted a piece at a time so that its UTF-16 form never exists whole: pieces of
+// about this many bytes, each ending before a byte that starts a UTF-8 sequence (or is ASCII),
+// where a conversion of the whole would also be between two characters.
+constexpr std::size_t piece_length = 16 * 1024;
+
+bool starts_sequence(char byte) {
+    auto value = static_cast<unsigned char>(byte);
+    return value < 0x80 || value >= 0xC0;
+}
+
+std::size_t piece_end(std::string_view text, std::size_t from) {
+    std::size_t end = std::min(text.size(), from + piece_length);
+    while (end < text.size() && !starts_sequence(text[end]))
+        ++end;
+    return end;
+}
+
+} // namespace
+
+// In place: a converted piece is written where its UTF-8 bytes were. Code page 936 never needs
+// more bytes than UTF-8 for the same characters, so a piece never reaches into unread bytes;
+// should one ever do so, the unread bytes are moved out of its way.
 text::Text utf8_to_ansi(text::Text utf8) {
-    text::ByteSet wide = multibyte_to_wide(utf8);
-    release(utf8);
-    return wide_to_multibyte(wide, 936);
+    std::size_t written = 0;
+    std::size_t read = 0;
+    while (read < utf8.size()) {
+        std::size_t end = piece_end(utf8, read);
+        text::ByteSet wide = multibyte_to_wide(std::string_view(utf8).substr(read, end - read));
+        text::Text piece = wide_to_multibyte(wide, 936);
+        if (written + piece.size() > end) {
+            utf8.replace(written, end - written, piece);
+            end = written + piece.size();
+        } else {
+            utf8.replace(written, piece.size(), piece);
+        }
+        written += piece.size();
+        read = end;
+    }
+    utf8.resize(written);
+    return utf8;
 }
 
-text::ByteSet multibyte_to_wide(const text::Text& text, unsigned code_page) {
-    int units = win32::MultiByteToWideChar(code_page, 0, text.c_str(), -1, nullptr, 0);
+// The buffer holds the units and one zero unit after them, as a conversion of a text together
+// with its terminator gives.
+text::ByteSet multibyte_to_wide(std::string_view text, unsigned code_page) {
+    if (text.empty())
+        return text::zero_byteset(2);
+    auto length = static_cast<int>(text.size());
+    int units = win32::MultiByteToWideChar(code_page, 0, text.data(), length, nullptr, 0);
     if (units <= 0)
         return {};
-    text::ByteSet wide = text::zero_byteset(2 * units);
-    win32::MultiByteToWideChar(code_page, 0, text.c_str(), -1,
+    text::ByteSet wide = text::zero_byteset(2 * (units + 1));
+    win32::MultiByteToWideChar(code_page, 0, text.data(), length,
                                reinterpret_cast<win32::WCHAR*>(byteset_pointer(wide)), units);
     return wide;
 }

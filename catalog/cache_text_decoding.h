@@ -20,11 +20,13 @@ text::Text decode_cache_text(text::Text text, bool to_ansi = false);
 // bytes after it is kept as it is, with what follows it. The byte set shrinks by 2 for every
 // sequence decoded and nothing outside it is read or written.
 void percent_decode_in_place(text::ByteSet& bytes);
+void percent_decode_in_place(text::Text& bytes);
 
+// Converted in place, a piece at a time, so that a large text is never held twice.
 text::Text utf8_to_ansi(text::Text utf8);
 
 // UTF-16 code units, little-endian, followed by one zero unit; empty when the conversion fails.
-text::ByteSet multibyte_to_wide(const text::Text& text, unsigned code_page = 65001);
+text::ByteSet multibyte_to_wide(std::string_view text, unsigned code_page = 65001);
 
 // The units up to the first zero unit (or all whole units when there is none), written in
 // `code_page` (0 is the system's ANSI code page).

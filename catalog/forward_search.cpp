@@ -17,14 +17,16 @@ int ForwardSearch::find(int start) {
     return m_found;
 }
 
-// Walks the last search's path up to `from`: the walk only moves forward, so over monotone
-// questions it costs one pass over the text.
+// Walks the last search's path up to `from`, a run of single-byte characters at a time: the
+// walk only moves forward, so over monotone questions it costs one pass over the text.
 bool ForwardSearch::answers_from_last_search(std::size_t from) {
     bool before_match = m_found == text::not_found || from < static_cast<std::size_t>(m_found);
     if (!m_searched || from < m_path || !before_match)
         return false;
-    while (m_path < from)
-        m_path += static_cast<unsigned char>(m_text[m_path]) >= 0x80 ? 2 : 1;
+    while (m_path < from) {
+        std::size_t lead = text::first_lead_byte(m_text, m_path);
+        m_path = lead >= from ? from : lead + 2;
+    }
     return m_path == from;
 }
 

@@ -16,10 +16,6 @@ namespace {
 
 constexpr std::string_view video_extension = ".mp4";
 
-text::Text read_cache_text(std::string_view cache_path) {
-    return text::to_text(files::read_file(cache_path));
-}
-
 // The one increasing scale of the sort: below 0 a date's whole part counts days backwards while
 // its fraction counts the time of day forwards, so -1.75 (1899-12-29 18:00) maps to -0.25.
 double sort_key(text::DateTime time) {
@@ -34,7 +30,7 @@ void release_video_entries() {
 }
 
 void build_video_catalogue(std::string_view cache_path) {
-    text::Text cache_text = decode_cache_text(read_cache_text(cache_path), true);
+    text::Text cache_text = decode_cache_text(files::read_text_file(cache_path), true);
     std::vector<std::string_view> items = split_cache_items(cache_text);
     release_video_entries();
     ItemValueReader reader(cache_text);

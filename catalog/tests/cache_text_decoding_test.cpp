@@ -1,6 +1,8 @@
 #include "catalog/cache_text_decoding.h"
+#include "platform/text/code_page.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace catalog {
 namespace {
@@ -45,6 +47,23 @@ TEST(DecodeCacheText, ConvertsUtf8ToCodePage936) {
     };
     for (const auto& [cache, decoded] : cases)
         EXPECT_EQ(decode_cache_text(text::Text(cache), true), decoded) << cache;
+}
+
+// Converted a piece at a time in place, a long text must come out as a conversion of the whole.
+TEST(Utf8ToAnsi, ConvertsLongTextsAsAWhole) {
+    const std::string_view pieces[] = {
+        "abc ", "\xE4\xB8\xAD", "\xE6\x96", "\x80\x80\x80", "\xFF", "\xF0\x9F\x98\x80", "\xC3\xA9",
+    };
+    std::mt19937 random(5);
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1);
+    for (int round = 0; round < 6; ++round) {
+        std::string utf8;
+        while (utf8.size() < 70000)
+            utf8 += round % 2 ? pieces[piece(random)] : pieces[piece(random) % 3 + 1];
+        text::Converted wide = text::decode_code_page(utf8, text::code_page_utf8);
+        std::string whole = text::encode_code_page(wide.units, text::code_page_gbk).bytes;
+        EXPECT_EQ(utf8_to_ansi(utf8), whole) << "round " << round;
+    }
 }
 
 TEST(PercentDecodeInPlace, ShrinksByTwoPerSequenceAndKeepsZeroBytes) {

@@ -2,10 +2,13 @@
 
 #include "platform/files/path.h"
 
+#include <algorithm>
 #include <cerrno>
+#include <cstdint>
 #include <fcntl.h>
 #include <optional>
 #include <string>
+#include <sys/mman.h>
 #include <sys/stat.h>
 #include <unistd.h>
 #include <utility>
@@ -39,8 +42,25 @@ FileDescriptor open_native(std::string_view path, int flags, mode_t mode = 0) {
     return FileDescriptor(open(native->c_str(), flags | O_CLOEXEC, mode));
 }
 
-bool read_to_end(int fd, text::ByteSet& bytes, std::size_t expected) {
+// A large buffer asks for huge pages before it is first touched: faulting its memory in 4 KB at a
+// time costs more than reading the file into it, notably on virtual machines.
+template <typename Buffer>
+void reserve_large(Buffer& bytes, std::size_t size) {
+    constexpr std::size_t huge_page = 2 * 1024 * 1024;
+    bytes.reserve(size);
+    if (size < 2 * huge_page)
+        return;
+    auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
+    std::uintptr_t first = (begin + huge_page - 1) & ~(huge_page - 1);
+    std::uintptr_t last = (begin + size) & ~(huge_page - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
+template <typename Buffer>
+bool read_to_end(int fd, Buffer& bytes, std::size_t expected) {
     // One byte more than expected lets the end show without growing the buffer.
+    reserve_large(bytes, expected + 1);
     bytes.resize(expected + 1);
     std::size_t filled = 0;
     while (true) {
@@ -59,6 +79,20 @@ bool read_to_end(int fd, text::ByteSet& bytes, std::size_t expected) {
     return true;
 }
 
+// Reads a regular file whole; an empty buffer for anything else.
+template <typename Buffer>
+Buffer read_regular_file(std::string_view path) {
+    // Opened without blocking, so that a pipe without a writer cannot hold the caller.
+    FileDescriptor file = open_native(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+    struct stat status {};
+    if (!file.valid() || fstat(file.fd(), &status) != 0 || !S_ISREG(status.st_mode))
+        return {};
+    Buffer bytes;
+    if (!read_to_end(file.fd(), bytes, static_cast<std::size_t>(status.st_size)))
+        return {};
+    return bytes;
+}
+
 } // namespace
 
 bool file_exists(std::string_view path) {
@@ -68,15 +102,13 @@ bool file_exists(std::string_view path) {
 }
 
 text::ByteSet read_file(std::string_view path) {
-    // Opened without blocking, so that a pipe without a writer cannot hold the caller.
-    FileDescriptor file = open_native(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-    struct stat status {};
-    if (!file.valid() || fstat(file.fd(), &status) != 0 || !S_ISREG(status.st_mode))
-        return {};
-    text::ByteSet bytes;
-    if (!read_to_end(file.fd(), bytes, static_cast<std::size_t>(status.st_size)))
-        return {};
-    return bytes;
+    return read_regular_file<text::ByteSet>(path);
+}
+
+text::Text read_text_file(std::string_view path) {
+    text::Text content = read_regular_file<text::Text>(path);
+    content.resize(std::min(content.find('\0'), content.size()));
+    return content;
 }
 
 bool write_file(std::string_view path, std::span<const std::uint8_t> bytes) {

@@ -18,6 +18,10 @@ bool file_exists(std::string_view path);
 // read or is not a regular file (a folder, or a device or pipe that could block or never end).
 text::ByteSet read_file(std::string_view path);
 
+// What text::to_text(read_file(path)) gives, the content up to its first zero byte, without
+// holding the content twice on the way.
+text::Text read_text_file(std::string_view path);
+
 // Creates the file, or empties it when it exists, and writes the bytes; false on any failure.
 bool write_file(std::string_view path, std::span<const std::uint8_t> bytes);
 

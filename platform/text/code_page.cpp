@@ -4,6 +4,7 @@
 #include <array>
 #include <climits>
 #include <memory>
+#include <type_traits>
 #include <unicode/ucnv.h>
 
 namespace text {
@@ -61,13 +62,9 @@ bool is_ascii(std::string_view bytes) {
                        [](char c) { return static_cast<unsigned char>(c) < 0x80; });
 }
 
-} // namespace
-
-std::optional<std::size_t> decode_code_page_into(std::string_view bytes, unsigned code_page,
-                                                 std::span<char16_t> out) {
-    UConverter* converter = converter_for(code_page);
-    if (!converter || !fits_icu(bytes.size()) || !fits_icu(out.size()))
-        return std::nullopt;
+// The library's conversion of one piece into what is left of `out`, or just its measure.
+std::optional<std::size_t> icu_decode(UConverter* converter, std::string_view bytes,
+                                      std::span<char16_t> out) {
     UErrorCode status = U_ZERO_ERROR;
     int32_t length = ucnv_toUChars(converter, out.empty() ? nullptr : out.data(),
                                    static_cast<int32_t>(out.size()), bytes.data(),
@@ -77,11 +74,8 @@ std::optional<std::size_t> decode_code_page_into(std::string_view bytes, unsigne
     return static_cast<std::size_t>(length);
 }
 
-std::optional<std::size_t> encode_code_page_into(std::u16string_view units, unsigned code_page,
-                                                 std::span<char> out) {
-    UConverter* converter = converter_for(code_page);
-    if (!converter || !fits_icu(units.size()) || !fits_icu(out.size()))
-        return std::nullopt;
+std::optional<std::size_t> icu_encode(UConverter* converter, std::u16string_view units,
+                                      std::span<char> out) {
     UErrorCode status = U_ZERO_ERROR;
     int32_t length = ucnv_fromUChars(converter, out.empty() ? nullptr : out.data(),
                                      static_cast<int32_t>(out.size()), units.data(),
@@ -89,6 +83,68 @@ std::optional<std::size_t> encode_code_page_into(std::u16string_view units, unsi
     if (U_FAILURE(status) && status != U_BUFFER_OVERFLOW_ERROR)
         return std::nullopt;
     return static_cast<std::size_t>(length);
+}
+
+template <typename Unit>
+bool is_ascii_unit(Unit unit) {
+    return static_cast<std::make_unsigned_t<Unit>>(unit) < 0x80;
+}
+
+// Converts with ASCII copied directly and only the runs between handed to the library. This
+// gives the library's result unchanged where ASCII is the same character on both sides and
+// always ends a character: UTF-8 input, and UTF-16 input written in code page 936.
+template <typename In, typename Out, typename Convert>
+std::optional<std::size_t> convert_by_runs(std::basic_string_view<In> in, std::span<Out> out,
+                                           Convert convert) {
+    std::size_t produced = 0;
+    std::size_t at = 0;
+    while (at < in.size()) {
+        std::size_t run = at;
+        while (run < in.size() && is_ascii_unit(in[run])) {
+            if (produced < out.size())
+                out[produced] = static_cast<Out>(in[run]);
+            ++produced;
+            ++run;
+        }
+        std::size_t other = run;
+        while (other < in.size() && !is_ascii_unit(in[other]))
+            ++other;
+        if (other > run) {
+            auto room = out.subspan(std::min(produced, out.size()));
+            std::optional<std::size_t> length = convert(in.substr(run, other - run), room);
+            if (!length)
+                return std::nullopt;
+            produced += *length;
+        }
+        at = other;
+    }
+    return produced;
+}
+
+} // namespace
+
+std::optional<std::size_t> decode_code_page_into(std::string_view bytes, unsigned code_page,
+                                                 std::span<char16_t> out) {
+    UConverter* converter = converter_for(code_page);
+    if (!converter || !fits_icu(bytes.size()) || !fits_icu(out.size()))
+        return std::nullopt;
+    if (code_page != code_page_utf8)
+        return icu_decode(converter, bytes, out);
+    return convert_by_runs(bytes, out, [&](std::string_view run, std::span<char16_t> room) {
+        return icu_decode(converter, run, room);
+    });
+}
+
+std::optional<std::size_t> encode_code_page_into(std::u16string_view units, unsigned code_page,
+                                                 std::span<char> out) {
+    UConverter* converter = converter_for(code_page);
+    if (!converter || !fits_icu(units.size()) || !fits_icu(out.size()))
+        return std::nullopt;
+    if (code_page == code_page_utf8)
+        return icu_encode(converter, units, out);
+    return convert_by_runs(units, out, [&](std::u16string_view run, std::span<char> room) {
+        return icu_encode(converter, run, room);
+    });
 }
 
 Converted decode_code_page(std::string_view bytes, unsigned code_page) {

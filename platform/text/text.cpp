@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <atomic>
+#include <cstring>
 
 namespace text {
 namespace {
@@ -53,7 +54,48 @@ std::size_t scan_characters(std::string_view text, std::size_t from, Visit visit
 
 std::atomic<DoEventsHook> g_do_events_hook{nullptr};
 
+// Exact searches skip along runs of single-byte characters, where every byte starts a character,
+// with the library's string search, and step over double-byte characters one at a time.
+std::size_t find_exact(std::string_view text, std::string_view sought, std::size_t from) {
+    std::size_t at = from;
+    while (at < text.size()) {
+        std::size_t lead = first_lead_byte(text, at);
+        if (lead > at) {
+            std::size_t reach = std::min(text.size(), lead - 1 + sought.size());
+            std::size_t found = text.substr(0, reach).find(sought, at);
+            if (found != std::string_view::npos)
+                return found;
+        }
+        if (lead + 1 >= text.size())
+            break;
+        if (matches_at(text, lead, sought, false))
+            return lead;
+        at = lead + 2;
+    }
+    return std::string_view::npos;
+}
+
+std::size_t find_folded(std::string_view text, std::string_view sought, std::size_t from) {
+    return scan_characters(text, from,
+                           [&](std::size_t at) { return matches_at(text, at, sought, true); });
+}
+
 } // namespace
+
+std::size_t first_lead_byte(std::string_view text, std::size_t from) {
+    constexpr std::uint64_t high_bits = 0x8080808080808080u;
+    const char* data = text.data();
+    std::size_t at = from;
+    for (; at + 8 <= text.size(); at += 8) {
+        std::uint64_t word;
+        std::memcpy(&word, data + at, sizeof word);
+        if (word & high_bits)
+            break;
+    }
+    while (at < text.size() && !is_lead_byte(static_cast<unsigned char>(data[at])))
+        ++at;
+    return at;
+}
 
 int find_text(std::string_view text, std::string_view sought, int start, bool case_insensitive) {
     if (start < 1)
@@ -62,14 +104,9 @@ int find_text(std::string_view text, std::string_view sought, int start, bool ca
         return not_found;
     if (sought.empty())
         return 1;
-    auto first = static_cast<unsigned char>(sought.front());
-    bool first_is_letter = fold(first) >= 'A' && fold(first) <= 'Z';
-    bool fast = !case_insensitive || !first_is_letter;
-    auto found = scan_characters(text, static_cast<std::size_t>(start - 1), [&](std::size_t at) {
-        if (fast && static_cast<unsigned char>(text[at]) != first)
-            return false;
-        return matches_at(text, at, sought, case_insensitive);
-    });
+    auto from = static_cast<std::size_t>(start - 1);
+    std::size_t found =
+        case_insensitive ? find_folded(text, sought, from) : find_exact(text, sought, from);
     return found == std::string_view::npos ? not_found : static_cast<int>(found) + 1;
 }
 

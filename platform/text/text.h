@@ -10,6 +10,7 @@
 // the byte after it, so no match begins on a trailing byte. Stepping starts at the position the
 // search starts from.
 
+#include <cstddef>
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -30,6 +31,10 @@ inline constexpr int not_found = -1;
 // position 1 whenever the searched range holds at least one byte.
 int find_text(std::string_view text, std::string_view sought, int start = 1,
               bool case_insensitive = false);
+
+// The offset of the first byte of 0x80 or above at or after `from`, or the text's size: every
+// offset before it that a character path reaches is a character start of its own.
+std::size_t first_lead_byte(std::string_view text, std::size_t from);
 
 // Last occurrence that lies wholly before `start`; the whole text when `start` is left out.
 int find_text_reverse(std::string_view text, std::string_view sought,

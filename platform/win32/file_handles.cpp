@@ -13,35 +13,44 @@
 namespace win32 {
 namespace {
 
+// An open file and its time stamps, taken when it was opened: that is all a handle is used for,
+// and a system call here costs as much as the rest of a file-time query.
+struct OpenFile {
+    int fd = -1;
+    FILETIME creation;
+    FILETIME last_access;
+    FILETIME last_write;
+};
+
 class HandleTable {
 public:
-    HANDLE add(int fd) {
+    HANDLE add(const OpenFile& file) {
         std::lock_guard lock(m_mutex);
         m_next += 4; // handle values are multiples of 4, as on Windows
-        m_descriptors.emplace(m_next, fd);
+        m_files.emplace(m_next, file);
         return HANDLE{m_next};
     }
-    // Runs use(fd) while the handle cannot be closed by another thread; false when not open.
-    template <typename Use>
-    bool use(HANDLE handle, Use use) {
+    std::optional<OpenFile> find(HANDLE handle) {
         std::lock_guard lock(m_mutex);
-        auto it = m_descriptors.find(static_cast<std::intptr_t>(handle));
-        return it != m_descriptors.end() && use(it->second);
-    }
-    std::optional<int> remove(HANDLE handle) {
-        std::lock_guard lock(m_mutex);
-        auto it = m_descriptors.find(static_cast<std::intptr_t>(handle));
-        if (it == m_descriptors.end())
+        auto it = m_files.find(static_cast<std::intptr_t>(handle));
+        if (it == m_files.end())
             return std::nullopt;
-        int fd = it->second;
-        m_descriptors.erase(it);
-        return fd;
+        return it->second;
+    }
+    std::optional<OpenFile> remove(HANDLE handle) {
+        std::lock_guard lock(m_mutex);
+        auto it = m_files.find(static_cast<std::intptr_t>(handle));
+        if (it == m_files.end())
+            return std::nullopt;
+        OpenFile file = it->second;
+        m_files.erase(it);
+        return file;
     }
 
 private:
     std::mutex m_mutex;
     std::intptr_t m_next = 0;
-    std::unordered_map<std::intptr_t, int> m_descriptors;
+    std::unordered_map<std::intptr_t, OpenFile> m_files;
 };
 
 HandleTable& handles() {
@@ -58,20 +67,25 @@ FILETIME to_file_time(const statx_timestamp& stamp) {
     return {static_cast<DWORD>(ticks), static_cast<DWORD>(ticks >> 32)};
 }
 
-int open_for_reading(const char* path) {
+std::optional<OpenFile> open_for_reading(const char* path) {
     if (!path)
-        return -1;
+        return std::nullopt;
     std::optional<std::string> native = files::native_path(path);
     if (!native || native->empty())
-        return -1;
+        return std::nullopt;
     // Without blocking: opening a pipe must not wait for a writer.
     int fd = open(native->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    struct stat status {};
-    if (fd >= 0 && (fstat(fd, &status) != 0 || S_ISDIR(status.st_mode))) {
+    if (fd < 0)
+        return std::nullopt;
+    struct statx status {};
+    unsigned wanted = STATX_TYPE | STATX_BTIME | STATX_ATIME | STATX_MTIME;
+    if (statx(fd, "", AT_EMPTY_PATH, wanted, &status) != 0 || S_ISDIR(status.stx_mode)) {
         close(fd);
-        return -1;
+        return std::nullopt;
     }
-    return fd;
+    bool born = status.stx_mask & STATX_BTIME;
+    return OpenFile{fd, to_file_time(born ? status.stx_btime : status.stx_mtime),
+                    to_file_time(status.stx_atime), to_file_time(status.stx_mtime)};
 }
 
 } // namespace
@@ -82,31 +96,27 @@ HANDLE CreateFileA(const char* path, DWORD desired_access, DWORD /*share_mode*/,
     if (desired_access != GENERIC_READ || creation_disposition != OPEN_EXISTING ||
         security_attributes || template_file)
         return INVALID_HANDLE_VALUE;
-    int fd = open_for_reading(path);
-    return fd < 0 ? INVALID_HANDLE_VALUE : handles().add(fd);
+    std::optional<OpenFile> file = open_for_reading(path);
+    return file ? handles().add(*file) : INVALID_HANDLE_VALUE;
 }
 
 BOOL GetFileTime(HANDLE file, FILETIME* creation_time, FILETIME* last_access_time,
                  FILETIME* last_write_time) {
-    struct statx status {};
-    bool read = handles().use(file, [&](int fd) {
-        return statx(fd, "", AT_EMPTY_PATH, STATX_BTIME | STATX_ATIME | STATX_MTIME, &status) == 0;
-    });
-    if (!read)
+    std::optional<OpenFile> open_file = handles().find(file);
+    if (!open_file)
         return 0;
     if (creation_time)
-        *creation_time =
-            to_file_time((status.stx_mask & STATX_BTIME) ? status.stx_btime : status.stx_mtime);
+        *creation_time = open_file->creation;
     if (last_access_time)
-        *last_access_time = to_file_time(status.stx_atime);
+        *last_access_time = open_file->last_access;
     if (last_write_time)
-        *last_write_time = to_file_time(status.stx_mtime);
+        *last_write_time = open_file->last_write;
     return 1;
 }
 
 BOOL CloseHandle(HANDLE handle) {
-    std::optional<int> fd = handles().remove(handle);
-    return fd && close(*fd) == 0;
+    std::optional<OpenFile> file = handles().remove(handle);
+    return file && close(file->fd) == 0;
 }
 
 } // namespace win32

@@ -17,8 +17,9 @@ HANDLE CreateFileA(const char* path, DWORD desired_access, DWORD share_mode,
                    const void* security_attributes, DWORD creation_disposition,
                    DWORD flags_and_attributes, const void* template_file);
 
-// The creation time is the birth time where the file system records one, else the last-write
-// time. Any of the three outputs may be null. Returns 0 for a handle that is not open.
+// The file's times as they were when it was opened. The creation time is the birth time where
+// the file system records one, else the last-write time. Any of the three outputs may be null.
+// Returns 0 for a handle that is not open.
 BOOL GetFileTime(HANDLE file, FILETIME* creation_time, FILETIME* last_access_time,
                  FILETIME* last_write_time);
 

@@ -40,6 +40,7 @@ TEST_F(FileIo, ReadsWholeFilesWithZeroBytes) {
     make_file("data.bin", content);
     text::ByteSet bytes = read_file(windows("data.bin"));
     EXPECT_EQ(std::string(bytes.begin(), bytes.end()), content);
+    EXPECT_EQ(read_text_file(windows("data.bin")), "a");
     EXPECT_TRUE(file_exists(windows("data.bin")));
 }
 
@@ -50,7 +51,7 @@ TEST_F(FileIo, ReadsNothingFromWhatIsNoReadableFile) {
     for (const std::string& path :
          {windows("missing"), windows("folder"), windows("pipe"), windows("empty"),
           std::string("C:\\Windows\\win.ini"), std::string()})
-        EXPECT_TRUE(read_file(path).empty()) << path;
+        EXPECT_TRUE(read_file(path).empty() && read_text_file(path).empty()) << path;
     EXPECT_TRUE(file_exists(windows("folder")));
     EXPECT_FALSE(file_exists(windows("missing")));
     EXPECT_FALSE(file_exists(""));

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 #include <optional>
+#include <random>
 #include <utility>
 
 namespace text {
@@ -57,6 +58,40 @@ TEST(FindText, FollowsPositionAndCharacterRules) {
     for (const auto& c : cases)
         EXPECT_EQ(find_text(c.text, c.sought, c.start, c.case_insensitive), c.expected)
             << "'" << c.text << "' '" << c.sought << "' from " << c.start;
+}
+
+// The rule as stated: try every character start from the start position on.
+int find_by_stepping(std::string_view text, std::string_view sought, int start) {
+    std::size_t at = static_cast<std::size_t>(std::max(start, 1) - 1);
+    if (at >= text.size())
+        return not_found;
+    if (sought.empty())
+        return 1;
+    while (at < text.size()) {
+        bool lead = static_cast<unsigned char>(text[at]) >= 0x80;
+        if (lead && at + 1 == text.size())
+            break;
+        if (text.substr(at, sought.size()) == sought)
+            return static_cast<int>(at) + 1;
+        at += lead ? 2 : 1;
+    }
+    return not_found;
+}
+
+TEST(FindText, AgreesWithSteppingOnRandomTexts) {
+    const std::string_view pieces[] = {"a", "b", "ab", "\xB0", "\xD6\xD0", "ba", "0123456789"};
+    std::mt19937 random(11);
+    std::uniform_int_distribution<std::size_t> piece(0, std::size(pieces) - 1);
+    for (int round = 0; round < 2000; ++round) {
+        std::string text, sought;
+        for (int n = static_cast<int>(random() % 12); n > 0; --n)
+            text += pieces[piece(random)];
+        for (int n = static_cast<int>(random() % 3) + 1; n > 0; --n)
+            sought += pieces[piece(random)];
+        int start = static_cast<int>(random() % (text.size() + 2));
+        EXPECT_EQ(find_text(text, sought, start), find_by_stepping(text, sought, start))
+            << text << " / " << sought << " from " << start;
+    }
 }
 
 TEST(FindTextReverse, FindsTheLastWholeOccurrenceBeforeStart) {
