@@ -36,8 +36,9 @@ bool TestApplication::wait_until(const std::function<bool()>& condition,
     return true;
 }
 
+// An application that has ended is idle for good.
 bool TestApplication::wait_until_idle(std::chrono::milliseconds timeout) {
-    return m_display.wait_until_idle(timeout);
+    return wait_until([&] { return m_display.wait_until_idle(1ms) || has_exited(); }, timeout);
 }
 
 std::optional<int> TestApplication::wait_for_exit(std::chrono::milliseconds timeout) {
@@ -63,7 +64,7 @@ std::optional<gfx::Bitmap> TestApplication::pixels(WindowId window) {
     auto h = handle(window);
     if (!h)
         return std::nullopt;
-    m_display.wait_until_idle();
+    wait_until_idle();
     return m_display.window_pixels(*h);
 }
 
@@ -71,7 +72,7 @@ bool TestApplication::save_png(WindowId window, const std::filesystem::path& pat
     auto h = handle(window);
     if (!h)
         return false;
-    m_display.wait_until_idle();
+    wait_until_idle();
     return m_display.save_png(*h, path);
 }
 
@@ -132,7 +133,7 @@ void TestApplication::run_on_ui_thread(std::function<void()> task) {
 
 void TestApplication::advance_clock(std::chrono::milliseconds by) {
     m_display.advance_clock(by);
-    m_display.wait_until_idle();
+    wait_until_idle();
 }
 
 } // namespace runtime::testing

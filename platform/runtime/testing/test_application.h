@@ -57,7 +57,8 @@ public:
     // Polls `condition` until it holds; false after `timeout`.
     static bool wait_until(const std::function<bool()>& condition,
                            std::chrono::milliseconds timeout = 5s);
-    // Everything queued for the user-interface thread so far has been handled.
+    // Everything queued for the user-interface thread so far has been handled, or the
+    // application has ended.
     bool wait_until_idle(std::chrono::milliseconds timeout = 5s);
 
     // application_main()'s result once it has returned; nothing after `timeout`.

@@ -79,6 +79,7 @@ public:
     explicit TestFrame(const ControlDecl& declaration) : Control(declaration) {}
 
     bool is_window_frame() const override { return true; }
+    bool is_drawn() const override { return true; }
     std::optional<gfx::Rect> child_clip_rect() const override {
         gfx::Size size = window_size();
         return gfx::Rect{2, 2, size.width - 4, size.height - 4};
