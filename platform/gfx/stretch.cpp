@@ -1,15 +1,146 @@
 #include "platform/gfx/stretch.h"
 
-#include "platform/gfx/painter.h"
+#include <algorithm>
+#include <cmath>
+#include <cstdint>
+#include <vector>
 
 namespace gfx {
+
+namespace {
+
+constexpr int weight_bits = 14;
+constexpr int weight_one = 1 << weight_bits;
+
+// The source pixels that make one destination pixel along an axis, with fixed-point weights
+// that add up to exactly weight_one.
+struct Taps {
+    int first = 0;
+    std::vector<std::int32_t> weights;
+};
+
+// Shrinking: each source pixel weighs as much as it overlaps the destination pixel's span.
+// Enlarging: linear interpolation between the two nearest source pixels.
+double weight(int source_pixel, double centre, double scale) {
+    if (scale > 1) {
+        double from = centre - scale / 2;
+        double to = centre + scale / 2;
+        return std::max(0.0, std::min<double>(source_pixel + 1, to) -
+                                 std::max<double>(source_pixel, from));
+    }
+    return std::max(0.0, 1.0 - std::abs(source_pixel + 0.5 - centre));
+}
+
+std::vector<Taps> axis_taps(int source_length, int dest_length) {
+    double scale = double(source_length) / dest_length;
+    double reach = std::max(scale / 2, 1.0);
+    std::vector<Taps> taps(static_cast<std::size_t>(dest_length));
+    std::vector<double> raw;
+    for (int i = 0; i < dest_length; ++i) {
+        double centre = (i + 0.5) * scale;
+        int first = std::max(0, int(std::floor(centre - reach)));
+        int last = std::min(source_length - 1, int(std::ceil(centre + reach)));
+        raw.clear();
+        double total = 0;
+        for (int j = first; j <= last; ++j) {
+            raw.push_back(weight(j, centre, scale));
+            total += raw.back();
+        }
+        // Zero weights at the ends cost time for nothing.
+        while (raw.size() > 1 && raw.back() <= 0)
+            raw.pop_back();
+        while (raw.size() > 1 && raw.front() <= 0) {
+            raw.erase(raw.begin());
+            ++first;
+        }
+        Taps& t = taps[std::size_t(i)];
+        t.first = first;
+        std::int32_t given = 0;
+        std::size_t heaviest = 0;
+        for (std::size_t k = 0; k < raw.size(); ++k) {
+            t.weights.push_back(std::int32_t(std::lround(raw[k] / total * weight_one)));
+            given += t.weights.back();
+            if (raw[k] > raw[heaviest])
+                heaviest = k;
+        }
+        t.weights[heaviest] += weight_one - given; // rounding must not tint flat areas
+    }
+    return taps;
+}
+
+// The weights are non-negative and add up to one, so every sum stays within a byte once
+// rounded, and a colour channel never rises above its alpha: no clamping is needed.
+std::uint8_t rounded(std::int32_t sum) {
+    return std::uint8_t((sum + weight_one / 2) >> weight_bits);
+}
+
+// One row to the new width; pixels are handled as four bytes, whatever their order.
+void stretch_row(const std::uint8_t* in, std::uint8_t* out, const std::vector<Taps>& taps) {
+    for (const Taps& t : taps) {
+        std::int32_t sum[4] = {0, 0, 0, 0};
+        const std::uint8_t* p = in + std::ptrdiff_t(t.first) * 4;
+        for (std::int32_t w : t.weights) {
+            for (int c = 0; c < 4; ++c)
+                sum[c] += p[c] * w;
+            p += 4;
+        }
+        for (int c = 0; c < 4; ++c)
+            out[c] = rounded(sum[c]);
+        out += 4;
+    }
+}
+
+// Previews are stretched one after another on the same thread; keeping the buffer between the
+// two passes saves fresh pages on every call. Larger buffers are not kept.
+constexpr std::size_t kept_scratch_bytes = 4 * 1024 * 1024;
+
+const std::uint8_t* bytes_of(const Bitmap& bitmap, int y) {
+    return reinterpret_cast<const std::uint8_t*>(bitmap.scanline(y));
+}
+
+// Every row of the source to the new width, into rows of width * 4 bytes.
+void stretch_across(const Bitmap& source, int width, std::uint8_t* out) {
+    std::vector<Taps> taps = axis_taps(source.width(), width);
+    for (int y = 0; y < source.height(); ++y)
+        stretch_row(bytes_of(source, y), out + std::size_t(y) * width * 4, taps);
+}
+
+// Rows of width * 4 bytes down to the result's height, a whole row of sums at a time, which the
+// compiler vectorises.
+void stretch_down(const std::uint8_t* rows, int rows_count, Bitmap& result) {
+    std::size_t row_bytes = std::size_t(result.width()) * 4;
+    std::vector<Taps> taps = axis_taps(rows_count, result.height());
+    std::vector<std::int32_t> sums(row_bytes);
+    for (int y = 0; y < result.height(); ++y) {
+        const Taps& t = taps[std::size_t(y)];
+        std::fill(sums.begin(), sums.end(), 0);
+        for (std::size_t k = 0; k < t.weights.size(); ++k) {
+            const std::uint8_t* in = rows + std::size_t(t.first + int(k)) * row_bytes;
+            std::int32_t w = t.weights[k];
+            for (std::size_t i = 0; i < row_bytes; ++i)
+                sums[i] += in[i] * w;
+        }
+        auto* out = reinterpret_cast<std::uint8_t*>(result.scanline(y));
+        for (std::size_t i = 0; i < row_bytes; ++i)
+            out[i] = rounded(sums[i]);
+    }
+}
+
+} // namespace
 
 std::optional<Bitmap> stretch_bitmap(const Bitmap& source, Size size) {
     auto result = Bitmap::create(size);
     if (!result)
         return std::nullopt;
-    Painter painter(*result);
-    painter.draw_bitmap(source, {0, 0, size.width, size.height});
+    // Rows first, then columns: measured cheaper than the other order for previews.
+    std::size_t between = std::size_t(size.width) * 4 * source.height();
+    thread_local std::vector<std::uint8_t> kept;
+    std::vector<std::uint8_t> once;
+    std::vector<std::uint8_t>& scratch = between <= kept_scratch_bytes ? kept : once;
+    if (scratch.size() < between)
+        scratch.resize(between);
+    stretch_across(source, size.width, scratch.data());
+    stretch_down(scratch.data(), source.height(), *result);
     return result;
 }
 

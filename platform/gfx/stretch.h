@@ -1,6 +1,9 @@
 #pragma once
 
-// Stretching to an exact size, aspect ratio not kept, with area filtering when shrinking.
+// Stretching to an exact size, aspect ratio not kept. Separable resampling: shrinking averages
+// every source pixel by the area it covers (a 1920 x 1080 photograph to 106 x 106 does not
+// alias), enlarging interpolates linearly.
+// Premultiplied channels are filtered independently, which is exact for premultiplied colour.
 
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/geometry.h"

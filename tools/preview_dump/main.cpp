@@ -1,0 +1,51 @@
+// preview-dump FILE OUT.png: loads FILE's bytes into a 106 x 106 image group, as the program
+// loads a preview, and writes the bitmap the group gives as a PNG. Exit status 1 when the group
+// refuses the bytes (or OUT.png cannot be written), 2 for bad arguments.
+
+#include "platform/gfx/png_encoder.h"
+#include "platform/kit/groupphoto_ex.h"
+
+#include <cstdio>
+#include <fstream>
+#include <iterator>
+#include <vector>
+
+namespace {
+
+constexpr int preview_side = 106;
+
+// Like the program's file reading: a missing or unreadable file gives no bytes.
+std::vector<std::uint8_t> read_bytes(const char* path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+bool write_bytes(const char* path, const std::vector<std::uint8_t>& bytes) {
+    std::ofstream out(path, std::ios::binary | std::ios::trunc);
+    out.write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
+    return bool(out);
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: preview-dump FILE OUT.png\n");
+        return 2;
+    }
+    kit::GroupphotoEx* group = nullptr;
+    kit::exui_leichushihua_GroupphotoEx(group);
+    kit::exui_chuangjian_GroupphotoEx(group, preview_side, preview_side);
+    int number = kit::exui_zairuweitucongzijieji_GroupphotoEx(group, read_bytes(argv[1]));
+    const gfx::Bitmap* bitmap = kit::exui_quweitujubing_GroupphotoEx(group, number).resolve();
+    int status = 0;
+    if (number == -1 || !bitmap) {
+        std::fprintf(stderr, "preview-dump: %s is no picture the image group reads\n", argv[1]);
+        status = 1;
+    } else if (!write_bytes(argv[2], gfx::encode_png(*bitmap))) {
+        std::fprintf(stderr, "preview-dump: cannot write %s\n", argv[2]);
+        status = 1;
+    }
+    kit::exui_leixiaohui_GroupphotoEx(group);
+    return status;
+}
