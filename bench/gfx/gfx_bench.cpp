@@ -32,15 +32,17 @@ const Bytes& gif_of(int frames) {
         std::vector<gfx::Argb> colors;
         for (int i = 0; i < 64; ++i)
             colors.push_back(gfx::argb(255, std::uint8_t(i * 4), std::uint8_t(255 - i * 4), 90));
-        std::vector<gfx::fixtures::GifFrameSpec> specs;
+        std::vector<gfx::fixtures::GifFrameLayout> frame_list;
         for (int f = 0; f < frames; ++f) {
             std::vector<std::uint8_t> indices;
             for (int y = 0; y < screen.height; ++y)
                 for (int x = 0; x < screen.width; ++x)
                     indices.push_back(std::uint8_t((x / 8 + y / 8 + f) % 64));
-            specs.push_back(gfx::fixtures::gif_frame({0, 0, screen.width, screen.height}, indices));
+            frame_list.push_back(
+                gfx::fixtures::gif_frame({0, 0, screen.width, screen.height}, indices));
         }
-        it->second = gfx::fixtures::make_gif(gfx::fixtures::gif_spec(screen, colors, specs, 0));
+        it->second =
+            gfx::fixtures::make_gif(gfx::fixtures::gif_layout(screen, colors, frame_list, 0));
     }
     return it->second;
 }

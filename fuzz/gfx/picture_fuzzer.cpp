@@ -40,12 +40,12 @@ std::vector<Bytes> seeds(Format format) {
         return {make_jpeg(16, 16), make_jpeg(24, 16, {.progressive = true}),
                 make_jpeg(8, 8, {.gray = true})};
     case Format::gif: {
-        GifFrameSpec interlaced = gif_frame({1, 1, 3, 5}, Bytes(15, 2));
+        GifFrameLayout interlaced = gif_frame({1, 1, 3, 5}, Bytes(15, 2));
         interlaced.interlaced = true;
         interlaced.transparent = 0;
-        return {make_gif(gif_spec({4, 4}, colors, {gif_frame({0, 0, 4, 4}, Bytes(16, 1))})),
-                make_gif(gif_spec({6, 6}, colors,
-                                  {interlaced, gif_frame({4, 4, 4, 4}, Bytes(16, 3))}, 0))};
+        return {make_gif(gif_layout({4, 4}, colors, {gif_frame({0, 0, 4, 4}, Bytes(16, 1))})),
+                make_gif(gif_layout({6, 6}, colors,
+                                    {interlaced, gif_frame({4, 4, 4, 4}, Bytes(16, 3))}, 0))};
     }
     case Format::ico: {
         IcoImage indexed = ico_image(8, 8, 8);

@@ -218,16 +218,16 @@ TEST(PictureDecoder, SniffsTheFormatAndRefusesEverythingElse) {
     EXPECT_TRUE(decode_picture(make_jpeg(8, 8)));
     EXPECT_TRUE(decode_picture(make_ico({indexed_image(8, 16)})));
     EXPECT_TRUE(decode_picture(make_gif(
-        gif_spec({2, 2}, {0xFF000000, 0xFFFFFFFF}, {gif_frame({0, 0, 2, 2}, {0, 1, 1, 0})}))));
+        gif_layout({2, 2}, {0xFF000000, 0xFFFFFFFF}, {gif_frame({0, 0, 2, 2}, {0, 1, 1, 0})}))));
     const Bytes others[] = {{}, {'B', 'M', 0, 0}, {'h', 'e', 'l', 'l', 'o'}, Bytes(100, 0)};
     for (const Bytes& bytes : others)
         EXPECT_FALSE(decode_picture(bytes));
 }
 
 Bytes interlaced_gif() {
-    GifFrameSpec frame = gif_frame({0, 0, 4, 4}, Bytes(16, 1));
+    GifFrameLayout frame = gif_frame({0, 0, 4, 4}, Bytes(16, 1));
     frame.interlaced = true;
-    return make_gif(gif_spec({4, 4}, {0xFF000000, 0xFFFFFFFF}, {frame}));
+    return make_gif(gif_layout({4, 4}, {0xFF000000, 0xFFFFFFFF}, {frame}));
 }
 
 // Flipped bytes must never crash a decoder, whatever it makes of them.

@@ -319,7 +319,7 @@ void put_lzw(Bytes& out, const std::vector<std::uint8_t>& indices, int code_size
     out.push_back(0);
 }
 
-std::vector<std::uint8_t> interlace_rows(const GifFrameSpec& frame) {
+std::vector<std::uint8_t> interlace_rows(const GifFrameLayout& frame) {
     std::vector<std::uint8_t> out;
     constexpr int starts[] = {0, 4, 2, 1};
     constexpr int steps[] = {8, 8, 4, 2};
@@ -332,41 +332,41 @@ std::vector<std::uint8_t> interlace_rows(const GifFrameSpec& frame) {
 
 } // namespace
 
-GifFrameSpec gif_frame(Rect rect, std::vector<std::uint8_t> indices) {
-    GifFrameSpec frame;
+GifFrameLayout gif_frame(Rect rect, std::vector<std::uint8_t> indices) {
+    GifFrameLayout frame;
     frame.rect = rect;
     frame.indices = std::move(indices);
     return frame;
 }
 
-GifSpec gif_spec(Size screen, std::vector<Argb> global_map, std::vector<GifFrameSpec> frames,
-                 std::optional<int> loop_count) {
-    GifSpec spec;
-    spec.screen = screen;
-    spec.global_map = std::move(global_map);
-    spec.frames = std::move(frames);
-    spec.loop_count = loop_count;
-    return spec;
+GifLayout gif_layout(Size screen, std::vector<Argb> global_map, std::vector<GifFrameLayout> frames,
+                     std::optional<int> loop_count) {
+    GifLayout layout;
+    layout.screen = screen;
+    layout.global_map = std::move(global_map);
+    layout.frames = std::move(frames);
+    layout.loop_count = loop_count;
+    return layout;
 }
 
-Bytes make_gif(const GifSpec& spec) {
+Bytes make_gif(const GifLayout& layout) {
     Bytes out{'G', 'I', 'F', '8', '9', 'a'};
-    put_u16(out, unsigned(spec.screen.width));
-    put_u16(out, unsigned(spec.screen.height));
+    put_u16(out, unsigned(layout.screen.width));
+    put_u16(out, unsigned(layout.screen.height));
     Bytes table;
-    int table_field = spec.global_map.empty() ? 0 : put_color_table(table, spec.global_map);
-    out.push_back(std::uint8_t(spec.global_map.empty() ? 0 : 0x80 | 0x70 | table_field));
+    int table_field = layout.global_map.empty() ? 0 : put_color_table(table, layout.global_map);
+    out.push_back(std::uint8_t(layout.global_map.empty() ? 0 : 0x80 | 0x70 | table_field));
     out.insert(out.end(), {0, 0});
     out.insert(out.end(), table.begin(), table.end());
-    if (spec.loop_count) {
+    if (layout.loop_count) {
         out.insert(out.end(), {0x21, 0xFF, 11});
         for (char c : std::string_view("NETSCAPE2.0"))
             out.push_back(std::uint8_t(c));
         out.insert(out.end(), {3, 1});
-        put_u16(out, unsigned(*spec.loop_count));
+        put_u16(out, unsigned(*layout.loop_count));
         out.push_back(0);
     }
-    for (const GifFrameSpec& frame : spec.frames) {
+    for (const GifFrameLayout& frame : layout.frames) {
         if (frame.control) {
             out.insert(out.end(), {0x21, 0xF9, 4});
             out.push_back(std::uint8_t((frame.disposal << 2) | (frame.transparent >= 0)));
@@ -384,11 +384,11 @@ Bytes make_gif(const GifSpec& spec) {
         out.push_back(std::uint8_t((frame.local_map.empty() ? 0 : 0x80 | local_field) |
                                    (frame.interlaced ? 0x40 : 0)));
         out.insert(out.end(), local.begin(), local.end());
-        int code_size =
-            spec.code_size ? spec.code_size : std::max(2, std::max(table_field, local_field) + 1);
+        int code_size = layout.code_size ? layout.code_size
+                                         : std::max(2, std::max(table_field, local_field) + 1);
         put_lzw(out, frame.interlaced ? interlace_rows(frame) : frame.indices, code_size);
     }
-    if (spec.trailer)
+    if (layout.trailer)
         out.push_back(0x3B);
     return out;
 }

@@ -47,7 +47,7 @@ struct JpegOptions {
 Bytes make_jpeg(int width, int height, JpegOptions options = {});
 Argb pattern_jpeg_color(int x, int y, int width, int height);
 
-struct GifFrameSpec {
+struct GifFrameLayout {
     Rect rect;
     std::vector<std::uint8_t> indices; // rect.width * rect.height, rows top to bottom
     bool interlaced = false;
@@ -57,18 +57,19 @@ struct GifFrameSpec {
     int transparent = -1;
     std::vector<Argb> local_map;
 };
-struct GifSpec {
+struct GifLayout {
     Size screen;
     std::vector<Argb> global_map;
-    std::vector<GifFrameSpec> frames;
+    std::vector<GifFrameLayout> frames;
     std::optional<int> loop_count;
     bool trailer = true;
     int code_size = 0; // LZW minimum code size; 0 picks one from the maps
 };
-GifFrameSpec gif_frame(Rect rect, std::vector<std::uint8_t> indices);
-GifSpec gif_spec(Size screen, std::vector<Argb> global_map, std::vector<GifFrameSpec> frames = {},
-                 std::optional<int> loop_count = std::nullopt);
-Bytes make_gif(const GifSpec& spec);
+GifFrameLayout gif_frame(Rect rect, std::vector<std::uint8_t> indices);
+GifLayout gif_layout(Size screen, std::vector<Argb> global_map,
+                     std::vector<GifFrameLayout> frames = {},
+                     std::optional<int> loop_count = std::nullopt);
+Bytes make_gif(const GifLayout& layout);
 
 struct IcoImage {
     int width = 0;

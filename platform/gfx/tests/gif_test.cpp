@@ -29,9 +29,9 @@ int stripes(int x, int y) {
 }
 
 TEST(GifDecoder, ComposesTheFirstFrameOnATransparentScreen) {
-    GifSpec spec =
-        gif_spec({8, 6}, four_colors, {gif_frame({2, 1, 3, 4}, indices({3, 4}, stripes))});
-    auto bitmap = decode_gif(make_gif(spec));
+    GifLayout layout =
+        gif_layout({8, 6}, four_colors, {gif_frame({2, 1, 3, 4}, indices({3, 4}, stripes))});
+    auto bitmap = decode_gif(make_gif(layout));
     ASSERT_TRUE(bitmap);
     ASSERT_EQ(bitmap->size(), (Size{8, 6}));
     for (int y = 0; y < 6; ++y)
@@ -45,9 +45,9 @@ TEST(GifDecoder, ReadsInterlacedFramesInTheirRowOrder) {
     for (int height : {1, 2, 3, 5, 8, 9, 17}) {
         Size size{3, height};
         auto rows = [](int, int y) { return y % 4; };
-        GifSpec plain =
-            gif_spec(size, four_colors, {gif_frame({0, 0, 3, height}, indices(size, rows))});
-        GifSpec interlaced = plain;
+        GifLayout plain =
+            gif_layout(size, four_colors, {gif_frame({0, 0, 3, height}, indices(size, rows))});
+        GifLayout interlaced = plain;
         interlaced.frames[0].interlaced = true;
         auto a = decode_gif(make_gif(plain));
         auto b = decode_gif(make_gif(interlaced));
@@ -59,11 +59,11 @@ TEST(GifDecoder, ReadsInterlacedFramesInTheirRowOrder) {
 
 TEST(GifDecoder, DrawsTheTransparentIndexAndIndexesBeyondTheMapTransparent) {
     // Two map entries, but codes of three bits: indexes 2 to 7 lie beyond the map.
-    GifSpec spec = gif_spec({4, 2}, {four_colors[0], four_colors[1]});
-    spec.code_size = 3;
-    spec.frames.push_back(gif_frame({0, 0, 4, 2}, {0, 1, 2, 7, 1, 0, 1, 0}));
-    spec.frames[0].transparent = 1;
-    auto bitmap = decode_gif(make_gif(spec));
+    GifLayout layout = gif_layout({4, 2}, {four_colors[0], four_colors[1]});
+    layout.code_size = 3;
+    layout.frames.push_back(gif_frame({0, 0, 4, 2}, {0, 1, 2, 7, 1, 0, 1, 0}));
+    layout.frames[0].transparent = 1;
+    auto bitmap = decode_gif(make_gif(layout));
     ASSERT_TRUE(bitmap);
     const Argb expected[] = {four_colors[0], 0, 0, 0, 0, four_colors[0], 0, four_colors[0]};
     for (int i = 0; i < 8; ++i)
@@ -71,15 +71,15 @@ TEST(GifDecoder, DrawsTheTransparentIndexAndIndexesBeyondTheMapTransparent) {
 }
 
 TEST(GifDecoder, ClipsFramesToTheLogicalScreen) {
-    GifSpec spec =
-        gif_spec({6, 6}, four_colors, {gif_frame({4, 3, 5, 5}, indices({5, 5}, stripes))});
-    auto bitmap = decode_gif(make_gif(spec));
+    GifLayout layout =
+        gif_layout({6, 6}, four_colors, {gif_frame({4, 3, 5, 5}, indices({5, 5}, stripes))});
+    auto bitmap = decode_gif(make_gif(layout));
     ASSERT_TRUE(bitmap);
     EXPECT_EQ(bitmap->argb_at(5, 5), four_colors[std::size_t(stripes(1, 2))]);
     EXPECT_EQ(bitmap->argb_at(3, 3), 0u);
 
-    spec.frames.push_back(gif_frame({100, 100, 2, 2}, filled({2, 2}, 1)));
-    auto animation = decode_gif_animation(make_gif(spec));
+    layout.frames.push_back(gif_frame({100, 100, 2, 2}, filled({2, 2}, 1)));
+    auto animation = decode_gif_animation(make_gif(layout));
     ASSERT_TRUE(animation);
     ASSERT_EQ(animation->frames.size(), 2u);
     EXPECT_EQ(animation->frames[0].rect, (Rect{4, 3, 2, 3}));
@@ -88,10 +88,10 @@ TEST(GifDecoder, ClipsFramesToTheLogicalScreen) {
 }
 
 TEST(GifDecoder, DecodesOnlyTheFirstFrameOfAStillPicture) {
-    GifSpec spec = gif_spec(
+    GifLayout layout = gif_layout(
         {4, 4}, four_colors,
         {gif_frame({0, 0, 4, 4}, filled({4, 4}, 2)), gif_frame({0, 0, 4, 4}, filled({4, 4}, 3))});
-    Bytes gif = make_gif(spec);
+    Bytes gif = make_gif(layout);
     // Cut into the second frame's pixel data: the animation fails, the still picture does not
     // notice.
     Bytes cut(gif.begin(), gif.end() - 12);
@@ -103,15 +103,15 @@ TEST(GifDecoder, DecodesOnlyTheFirstFrameOfAStillPicture) {
 
 TEST(GifDecoder, RefusesZeroSizedOversizedTruncatedAndFramelessFiles) {
     auto one_frame = [](Size screen, Rect rect) {
-        return make_gif(
-            gif_spec(screen, four_colors, {gif_frame(rect, filled({rect.width, rect.height}, 1))}));
+        return make_gif(gif_layout(screen, four_colors,
+                                   {gif_frame(rect, filled({rect.width, rect.height}, 1))}));
     };
     EXPECT_FALSE(decode_gif(one_frame({4, 4}, {0, 0, 0, 4})));
     EXPECT_FALSE(decode_gif(one_frame({4, 4}, {0, 0, 4, 0})));
     EXPECT_FALSE(decode_gif(one_frame({0, 4}, {0, 0, 4, 4})));
     EXPECT_FALSE(decode_gif(one_frame({16385, 1}, {0, 0, 1, 1})));
     EXPECT_FALSE(decode_gif(one_frame({4, 4}, {0, 0, 20000, 1})));
-    EXPECT_FALSE(decode_gif(make_gif(gif_spec({4, 4}, four_colors))));
+    EXPECT_FALSE(decode_gif(make_gif(gif_layout({4, 4}, four_colors))));
     Bytes whole = one_frame({4, 4}, {0, 0, 4, 4});
     for (std::size_t cut = 0; cut + 1 < whole.size(); ++cut)
         EXPECT_FALSE(decode_gif({whole.data(), cut})) << cut;
@@ -120,17 +120,17 @@ TEST(GifDecoder, RefusesZeroSizedOversizedTruncatedAndFramelessFiles) {
 }
 
 TEST(GifAnimation, ReadsFrameTimingDisposalTransparencyAndLoopCount) {
-    GifSpec spec = gif_spec({5, 5}, four_colors, {}, 0);
-    spec.frames.push_back(gif_frame({0, 0, 5, 5}, filled({5, 5}, 0)));
-    spec.frames.back().delay = 3;
-    spec.frames.back().disposal = 1;
-    spec.frames.push_back(gif_frame({1, 1, 2, 2}, filled({2, 2}, 3)));
-    spec.frames.back().delay = 7;
-    spec.frames.back().disposal = 2;
-    spec.frames.back().transparent = 3;
-    spec.frames.push_back(gif_frame({0, 0, 1, 1}, {1}));
-    spec.frames.back().control = false;
-    auto animation = decode_gif_animation(make_gif(spec));
+    GifLayout layout = gif_layout({5, 5}, four_colors, {}, 0);
+    layout.frames.push_back(gif_frame({0, 0, 5, 5}, filled({5, 5}, 0)));
+    layout.frames.back().delay = 3;
+    layout.frames.back().disposal = 1;
+    layout.frames.push_back(gif_frame({1, 1, 2, 2}, filled({2, 2}, 3)));
+    layout.frames.back().delay = 7;
+    layout.frames.back().disposal = 2;
+    layout.frames.back().transparent = 3;
+    layout.frames.push_back(gif_frame({0, 0, 1, 1}, {1}));
+    layout.frames.back().control = false;
+    auto animation = decode_gif_animation(make_gif(layout));
     ASSERT_TRUE(animation);
     EXPECT_EQ(animation->screen, (Size{5, 5}));
     EXPECT_EQ(animation->loop_count, 0);
@@ -145,23 +145,23 @@ TEST(GifAnimation, ReadsFrameTimingDisposalTransparencyAndLoopCount) {
     EXPECT_EQ(animation->frames[2].disposal, FrameDisposal::unspecified);
     EXPECT_EQ(animation->frames[2].delay, 0);
 
-    spec.loop_count.reset();
-    EXPECT_FALSE(decode_gif_animation(make_gif(spec))->loop_count);
+    layout.loop_count.reset();
+    EXPECT_FALSE(decode_gif_animation(make_gif(layout))->loop_count);
 }
 
 // Four frames over a red screen, each a 2 x 2 square at the same place, one per disposal.
 Animation disposal_animation(std::optional<int> loop_count) {
-    GifSpec spec = gif_spec({4, 4}, four_colors, {}, loop_count);
-    spec.frames.push_back(gif_frame({0, 0, 4, 4}, filled({4, 4}, 0)));
-    spec.frames.back().disposal = 1;
-    spec.frames.back().delay = 4;
-    spec.frames.push_back(gif_frame({1, 1, 2, 2}, filled({2, 2}, 1)));
-    spec.frames.back().disposal = 3; // restore previous: red again
-    spec.frames.push_back(gif_frame({1, 1, 2, 2}, filled({2, 2}, 2)));
-    spec.frames.back().disposal = 2; // restore background: cleared
-    spec.frames.push_back(gif_frame({0, 0, 1, 1}, {3}));
-    spec.frames.back().disposal = 0;
-    return *decode_gif_animation(make_gif(spec));
+    GifLayout layout = gif_layout({4, 4}, four_colors, {}, loop_count);
+    layout.frames.push_back(gif_frame({0, 0, 4, 4}, filled({4, 4}, 0)));
+    layout.frames.back().disposal = 1;
+    layout.frames.back().delay = 4;
+    layout.frames.push_back(gif_frame({1, 1, 2, 2}, filled({2, 2}, 1)));
+    layout.frames.back().disposal = 3; // restore previous: red again
+    layout.frames.push_back(gif_frame({1, 1, 2, 2}, filled({2, 2}, 2)));
+    layout.frames.back().disposal = 2; // restore background: cleared
+    layout.frames.push_back(gif_frame({0, 0, 1, 1}, {3}));
+    layout.frames.back().disposal = 0;
+    return *decode_gif_animation(make_gif(layout));
 }
 
 TEST(AnimationPlayer, ComposesFramesByTheirDisposalMethods) {
