@@ -40,7 +40,7 @@ Blob three_frame_gif() {
     first.delay = 3;
     first.disposal = 1;
     return Blob::from(make_gif(
-        gif_spec({400, 300}, {red, green, blue, 0xFF000000}, {first, square(1), square(2)}, 0)));
+        gif_layout({400, 300}, {red, green, blue, 0xFF000000}, {first, square(1), square(2)}, 0)));
 }
 
 ControlDecl control(std::string type, ControlId id, gfx::Rect geometry,
