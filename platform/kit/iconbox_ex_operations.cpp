@@ -19,7 +19,7 @@ bool exui_charuyuansu_IconboxEx(ControlRef list, int position, ElementType type,
                                 int width, int height, bool word_wrap, int alignment,
                                 std::optional<gfx::Font> font,
                                 std::optional<gfx::ColorRef> text_color,
-                                std::optional<runtime::Blob> skin,
+                                std::optional<runtime::PropertyValue> skin,
                                 std::optional<std::int32_t> value) {
     ElementDefinition definition{.type = type,
                                  .rect = {left, top, width, height},

@@ -26,7 +26,7 @@ bool exui_charuyuansu_IconboxEx(ControlRef list, int position, ElementType type,
                                 int width, int height, bool word_wrap, int alignment,
                                 std::optional<gfx::Font> font = std::nullopt,
                                 std::optional<gfx::ColorRef> text_color = std::nullopt,
-                                std::optional<runtime::Blob> skin = std::nullopt,
+                                std::optional<runtime::PropertyValue> skin = std::nullopt,
                                 std::optional<std::int32_t> value = std::nullopt);
 
 // Inserts `count` items (1 when left out) before item `position` (at the end when left out or

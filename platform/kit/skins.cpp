@@ -1,29 +1,92 @@
 #include "platform/kit/skins.h"
 
+#include "platform/gfx/png_decoder.h"
 #include "platform/kit/builtin_skins.h"
 
 namespace kit {
 
 namespace {
 
-std::shared_ptr<const StateSkin> builtin(BuiltinSkin number) {
-    return number == BuiltinSkin::window ? builtin_window_skin() : builtin_button_skin();
-}
+// A carried skin, with its decoded looks.
+class CarriedSkin final : public runtime::StructuredValue {
+public:
+    explicit CarriedSkin(const KitSkinValue& value)
+        : m_state_skin(std::make_shared<const StateSkin>(
+              decode_group(value.group(IconboxSkinGroup::list_background)))),
+          m_list_skin(std::make_shared<const ListSkin>(decode_list(value))) {}
+
+    std::shared_ptr<const StateSkin> state_skin() const { return m_state_skin; }
+    std::shared_ptr<const ListSkin> list_skin() const { return m_list_skin; }
+
+private:
+    static StateSkin decode_group(const SkinGroup& group) {
+        StateSkin skin;
+        skin.margins = group.margins;
+        for (std::size_t state = 0; state < skin.pictures.size(); ++state) {
+            const auto& png = group.slots[state].png;
+            if (auto bitmap = png.empty() ? std::nullopt : gfx::decode_png(png))
+                skin.pictures[state] = std::make_shared<const gfx::Bitmap>(std::move(*bitmap));
+        }
+        return skin;
+    }
+
+    static gfx::Argb fill(const SkinGroup& group, SkinState state) {
+        return group.slot(state).fill.value_or(0);
+    }
+
+    static ListSkin decode_list(const KitSkinValue& value) {
+        const SkinGroup& item = value.group(IconboxSkinGroup::item);
+        const SkinGroup& selected = value.group(IconboxSkinGroup::selected_item);
+        ListSkin skin;
+        skin.background = decode_group(value.group(IconboxSkinGroup::list_background));
+        skin.hot_cell = fill(item, SkinState::hot);
+        skin.pressed_cell = fill(item, SkinState::pressed);
+        skin.selected_cell = fill(selected, SkinState::normal);
+        skin.selected_hot_cell = fill(selected, SkinState::hot);
+        skin.scroll_bar = decode_group(value.group(IconboxSkinGroup::scroll_bar));
+        skin.up_arrow = decode_group(value.group(IconboxSkinGroup::scroll_up));
+        skin.down_arrow = decode_group(value.group(IconboxSkinGroup::scroll_down));
+        return skin;
+    }
+
+    std::shared_ptr<const StateSkin> m_state_skin;
+    std::shared_ptr<const ListSkin> m_list_skin;
+};
+
+// Pictures kept as the form carries them.
+struct CarriedPictures final : public runtime::StructuredValue {
+    std::vector<runtime::Blob> files;
+};
 
 } // namespace
 
-std::shared_ptr<const StateSkin> state_skin_of(const runtime::PropertyValue& value,
-                                               BuiltinSkin fallback) {
-    if (auto* number = std::get_if<std::int32_t>(&value)) {
-        if (*number == std::int32_t(BuiltinSkin::window))
-            return builtin(BuiltinSkin::window);
-        if (*number == std::int32_t(BuiltinSkin::button))
-            return builtin(BuiltinSkin::button);
-    }
-    return builtin(fallback);
+runtime::PropertyValue skin_property(const KitSkinValue& skin) {
+    return runtime::StructuredValuePtr(std::make_shared<const CarriedSkin>(skin));
 }
 
-std::shared_ptr<const ListSkin> list_skin_of(const runtime::PropertyValue&) {
+runtime::PropertyValue pictures_property(std::span<const std::span<const std::uint8_t>> files) {
+    auto pictures = std::make_shared<CarriedPictures>();
+    for (auto file : files)
+        pictures->files.push_back(runtime::Blob::from({file.begin(), file.end()}));
+    return runtime::StructuredValuePtr(std::move(pictures));
+}
+
+std::shared_ptr<const StateSkin> state_skin_of(const runtime::PropertyValue& value,
+                                               BuiltinSkin fallback) {
+    if (auto carried = runtime::structured_of<CarriedSkin>(value))
+        return carried->state_skin();
+    auto number = std::get_if<std::int32_t>(&value);
+    BuiltinSkin wanted = fallback;
+    if (number && *number == std::int32_t(BuiltinSkin::window))
+        wanted = BuiltinSkin::window;
+    if (number && *number == std::int32_t(BuiltinSkin::button))
+        wanted = BuiltinSkin::button;
+    return wanted == BuiltinSkin::window ? builtin_window_skin() : builtin_button_skin();
+}
+
+std::shared_ptr<const ListSkin> list_skin_of(const runtime::PropertyValue& value) {
+    if (auto carried = runtime::structured_of<CarriedSkin>(value))
+        return carried->list_skin();
     return builtin_list_skin();
 }
 

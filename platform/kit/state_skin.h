@@ -6,6 +6,7 @@
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/geometry.h"
 #include "platform/gfx/painter.h"
+#include "platform/kit/kit_skin_value.h"
 
 #include <array>
 #include <cstdint>
@@ -13,7 +14,8 @@
 
 namespace kit {
 
-enum class ControlState { normal = 0, hot = 1, pressed = 2, disabled = 3 };
+// A control's state is the state its skin has a slot for.
+using ControlState = SkinState;
 
 // One picture per state; a state without a picture is drawn with the normal one.
 struct StateSkin {

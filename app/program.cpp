@@ -1,0 +1,65 @@
+#include "app/program.h"
+
+#include "app/globals.h"
+#include "catalog/video_catalogue.h"
+#include "forms/ids.h"
+#include "platform/runtime/runtime.h"
+
+#include <atomic>
+#include <cfenv>
+
+namespace app {
+
+namespace {
+
+std::atomic<int> g_free_globals_runs{0};
+
+} // namespace
+
+std::int32_t program_entry() {
+    runtime::initialize_runtime();
+    reset_floating_point();
+    init_globals();
+    runtime::register_exit_callback(free_globals);
+    run_start_routine();
+    runtime::load_startup_window(forms::MainWindow);
+    runtime::run_message_loop();
+    return 0;
+}
+
+void init_globals() {
+    g_preview_images =
+        static_cast<kit::GroupphotoEx**>(runtime::allocate_block(sizeof(kit::GroupphotoEx*)));
+    if (g_preview_images) {
+        *g_preview_images = nullptr;
+        kit::exui_leichushihua_GroupphotoEx(*g_preview_images);
+    }
+    catalog::release_video_entries();
+}
+
+void free_globals() {
+    ++g_free_globals_runs;
+    if (g_preview_images) {
+        kit::exui_leixiaohui_GroupphotoEx(*g_preview_images);
+        runtime::free_block(g_preview_images);
+        g_preview_images = nullptr;
+    }
+    catalog::release_video_entries();
+}
+
+int free_globals_runs() {
+    return g_free_globals_runs;
+}
+
+std::int32_t run_start_routine() {
+    start_routine();
+    return 0;
+}
+
+void start_routine() {}
+
+void reset_floating_point() {
+    std::fesetenv(FE_DFL_ENV);
+}
+
+} // namespace app

@@ -1,0 +1,129 @@
+// The program's life on the headless display: its three ordinary endings, each releasing the
+// globals once and ending with exit code 0, and the floating-point reset.
+
+#include "app/globals.h"
+#include "app/program.h"
+#include "forms/ids.h"
+#include "forms/program_forms.h"
+#include "platform/files/run_directory.h"
+#include "platform/kit/kit.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/testing/test_application.h"
+
+#include <cfenv>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+
+namespace app {
+namespace {
+
+namespace fs = std::filesystem;
+using runtime::testing::TestApplication;
+
+// The remembered-path file as this system names it (UTF-8).
+constexpr char remembered_path_file[] = "lumora\xE8\xB7\xAF\xE5\xBE\x84.txt"; // lumora路径.txt
+
+// A program folder of its own under a fresh temporary folder, at `relative`.
+class ProgramFolder {
+public:
+    explicit ProgramFolder(const fs::path& relative) {
+        std::string pattern = (fs::temp_directory_path() / "korvane-app-XXXXXX").string();
+        m_root = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
+        m_folder = m_root / relative;
+        fs::create_directories(m_folder);
+    }
+    ~ProgramFolder() {
+        std::error_code ignored;
+        fs::remove_all(m_root, ignored);
+    }
+
+    const fs::path& path() const { return m_folder; }
+    // The Windows form of a path here: Z: for the root, backslashes between the names.
+    static std::string windows(const fs::path& path) {
+        std::string result = "Z:";
+        for (const auto& part : path.relative_path())
+            result += "\\" + part.string();
+        return result;
+    }
+
+private:
+    fs::path m_root;
+    fs::path m_folder;
+};
+
+class ProgramTest : public ::testing::Test {
+protected:
+    void start(const ProgramFolder& folder) {
+        files::set_run_directory(ProgramFolder::windows(folder.path()));
+        kit::register_kit_controls();
+        m_runs_before = free_globals_runs();
+        m_app = std::make_unique<TestApplication>(runtime::testing::TestApplicationOptions{
+            .templates = forms::program_forms(),
+            .entry = program_entry,
+        });
+    }
+
+    // The remembered path names a cache that is not there: the list stays empty and the main
+    // window is shown once the loader is done.
+    void start_and_load(const ProgramFolder& folder) {
+        std::ofstream(folder.path() / remembered_path_file, std::ios::binary)
+            << ProgramFolder::windows(folder.path() / "missing.json");
+        start(folder);
+        ASSERT_TRUE(TestApplication::wait_until([] {
+            return runtime::read_unit_int(forms::MainWindow, runtime::ControlId::window,
+                                          runtime::CommonProperty::visible) != 0;
+        }));
+        ASSERT_TRUE(m_app->wait_until_idle());
+    }
+
+    void expect_ended_once() {
+        EXPECT_EQ(m_app->wait_for_exit(), 0);
+        EXPECT_EQ(free_globals_runs() - m_runs_before, 1);
+        EXPECT_EQ(g_preview_images, nullptr);
+    }
+
+    std::unique_ptr<TestApplication> m_app;
+    int m_runs_before = 0;
+};
+
+TEST_F(ProgramTest, CloseButtonEndsWithCodeZeroAfterReleasingTheGlobalsOnce) {
+    ProgramFolder folder("Steam/Tool");
+    start_and_load(folder);
+    m_app->click(forms::MainWindow, {762 + 12, 16});
+    expect_ended_once();
+}
+
+TEST_F(ProgramTest, EscOnTheMainWindowAfterLoadingEndsTheProgramOnce) {
+    ProgramFolder folder("Steam/Tool");
+    start_and_load(folder);
+    EXPECT_FALSE(runtime::is_window_loaded(forms::LoadingWindow));
+    m_app->press_key(forms::MainWindow, display::Key::escape);
+    expect_ended_once();
+}
+
+TEST_F(ProgramTest, OutsideSteamEndingReleasesTheGlobalsOnce) {
+    ProgramFolder folder("Elsewhere/Tool");
+    start(folder);
+    ASSERT_TRUE(m_app->display().wait_for_message_box(std::chrono::seconds(5)));
+    EXPECT_EQ(free_globals_runs(), m_runs_before);
+    m_app->display().answer_message_box();
+    expect_ended_once();
+    EXPECT_FALSE(fs::exists(folder.path() / remembered_path_file));
+}
+
+TEST(ProgramRoutines, StartRoutineFrameReturnsZero) {
+    EXPECT_EQ(run_start_routine(), 0);
+}
+
+TEST(ProgramRoutines, FloatingPointResetRoundsToNearestWithExceptionsMasked) {
+    std::fesetround(FE_UPWARD);
+    feenableexcept(FE_DIVBYZERO | FE_INVALID);
+    reset_floating_point();
+    EXPECT_EQ(std::fegetround(), FE_TONEAREST);
+    EXPECT_EQ(fegetexcept(), 0);
+}
+
+} // namespace
+} // namespace app
