@@ -72,20 +72,22 @@ TEST_F(StressTest, WritesNeedNoRoundTripToTheUiThread) {
     EXPECT_EQ(read_unit_int(second_window, target, SwatchProperty::color), writes - 1);
 }
 
-// The worker writes, tests and closes while the user-interface thread handles input, raises
-// events and closes the window with Esc in the middle; then the worker shows the first window.
+// The worker writes and tests until the user closes the second window with Esc, while the
+// user-interface thread handles clicks and moves and raises events; then the worker closes what
+// is left of it and shows the first window.
 TEST_F(StressTest, AWorkerAndTheUiThreadShareTheWindows) {
     TestApplication app = start();
     ASSERT_TRUE(app.wait_until([] { return is_window_loaded(second_window); }));
-    std::atomic<int> progress{0};
+    std::atomic<int> last{0};
     std::thread worker([&] {
-        for (int i = 0; i < writes; ++i) {
+        int i = 0;
+        for (; i < writes || (is_window_loaded(second_window) && i < 1000 * writes); ++i) {
             write_unit_property(second_window, target, SwatchProperty::color, std::int32_t(i));
             write_unit_property(first_window, target, CommonProperty::left, i % 100);
             write_unit_property(first_window, ControlId::window, CommonProperty::left, i % 7);
             with_control<Swatch>(first_window, target, [](Swatch& s) { (void)s.rect(); });
-            progress = i;
         }
+        last = i - 1;
         if (is_window_loaded(second_window))
             destroy_window(second_window);
         write_unit_property(first_window, ControlId::window, CommonProperty::visible, 1);
@@ -94,16 +96,15 @@ TEST_F(StressTest, AWorkerAndTheUiThreadShareTheWindows) {
     for (int i = 0; i < 200; ++i) {
         app.display().click(second, {5 + i % 50, 5});
         app.display().mouse_move(*app.handle(first_window), {i, i});
-        if (i == 100 || progress > writes / 2)
-            app.display().key_down(second, display::Key::escape);
     }
+    EXPECT_TRUE(app.wait_until([&] { return m_clicks >= 100; }));
+    app.display().key_down(second, display::Key::escape);
     worker.join();
     app.wait_until_idle();
     EXPECT_FALSE(is_window_loaded(second_window));
     EXPECT_TRUE(is_window_loaded(first_window));
     EXPECT_EQ(read_unit_int(first_window, ControlId::window, CommonProperty::visible), 1);
-    EXPECT_EQ(read_unit_int(first_window, target, CommonProperty::left), (writes - 1) % 100);
-    EXPECT_GT(m_clicks, 0);
+    EXPECT_EQ(read_unit_int(first_window, target, CommonProperty::left), last % 100);
     EXPECT_GT(m_moves, 0);
     EXPECT_TRUE(app.window_info(first_window)->visible);
 }
