@@ -1,12 +1,14 @@
 // make-pictures OUT_DIR: draws the forms' pictures, writes each as a file into OUT_DIR, and
 // writes embedded_pictures.cpp there, which carries them all into the program. The output
-// depends on nothing but this program, so every build makes the same bytes.
+// depends on nothing but this program and the kit's drawing of its own skins, so every build
+// makes the same bytes.
 
 #include "app_icon.h"
+#include "control_buttons.h"
 #include "embedding.h"
 #include "platform/gfx/png_encoder.h"
+#include "platform/kit/builtin_skins.h"
 #include "progress_animation.h"
-#include "skin_pictures.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -22,14 +24,23 @@ void add_pngs(std::vector<NamedFile>& files, const std::string& prefix,
         files.push_back({prefix + suffixes[i] + ".png", gfx::encode_png(pictures[i])});
 }
 
+// The pictures of a skin's states that it has, in state order.
+void add_skin(std::vector<NamedFile>& files, const std::string& prefix, const kit::StateSkin& skin,
+              const std::vector<std::string>& suffixes) {
+    for (std::size_t i = 0; i < suffixes.size(); ++i)
+        files.push_back({prefix + suffixes[i] + ".png", gfx::encode_png(*skin.pictures[i])});
+}
+
 std::vector<NamedFile> all_pictures() {
     const std::vector<std::string> states{"normal", "hot", "pressed", "disabled"};
     std::vector<NamedFile> files;
-    files.push_back({"default_window_skin.png", gfx::encode_png(make_pictures::window_skin())});
-    add_pngs(files, "default_button_", make_pictures::button_skin(), states);
-    add_pngs(files, "video_list_bar_", make_pictures::scroll_bar_pictures(), {"normal", "hot"});
-    add_pngs(files, "video_list_", make_pictures::scroll_arrow_pictures(),
-             {"up_normal", "up_hot", "up_pressed", "down_normal", "down_hot", "down_pressed"});
+    // The kit's own skins, so that the forms carry exactly what the kit draws by default.
+    add_skin(files, "default_window_skin", *kit::builtin_window_skin(), {""});
+    add_skin(files, "default_button_", *kit::builtin_button_skin(), states);
+    const kit::ListSkin& list = *kit::builtin_list_skin();
+    add_skin(files, "video_list_bar_", list.scroll_bar, {"normal", "hot"});
+    add_skin(files, "video_list_up_", list.up_arrow, {"normal", "hot", "pressed"});
+    add_skin(files, "video_list_down_", list.down_arrow, {"normal", "hot", "pressed"});
     auto buttons = make_pictures::control_button_pictures();
     std::vector<std::string> button_names;
     for (const char* glyph : {"minimise", "maximise", "close"})
