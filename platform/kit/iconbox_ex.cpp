@@ -1,6 +1,7 @@
 #include "platform/kit/iconbox_ex.h"
 
 #include "platform/kit/bitmap_handle.h"
+#include "platform/kit/builtin_skins.h"
 #include "platform/kit/events.h"
 #include "platform/kit/properties.h"
 #include "platform/kit/skins.h"
@@ -134,14 +135,6 @@ PropertyValue IconboxEx::read_own_property(runtime::PropertyIndex index) const {
         return std::int32_t(m_geometry.spacing_x);
     case IconboxExProperty::item_spacing_y:
         return std::int32_t(m_geometry.spacing_y);
-    case IconboxExProperty::paged_layout:
-        return std::int32_t(m_paged_layout);
-    case IconboxExProperty::multi_select:
-        return std::int32_t(m_multi_select);
-    case IconboxExProperty::scroll_bar_mode:
-        return std::int32_t(m_scroll_bar_mode);
-    case IconboxExProperty::edit_text:
-        return m_edit_text;
     case IconboxExProperty::skin:
         return m_skin_value;
     case IconboxExProperty::element_visible:
@@ -170,18 +163,6 @@ void IconboxEx::write_own_property(runtime::PropertyIndex index, const PropertyV
         break;
     case IconboxExProperty::item_spacing_y:
         m_geometry.spacing_y = std::clamp(as_int, 0, max_spacing);
-        break;
-    case IconboxExProperty::paged_layout:
-        m_paged_layout = as_bool;
-        break;
-    case IconboxExProperty::multi_select:
-        m_multi_select = as_bool;
-        break;
-    case IconboxExProperty::scroll_bar_mode:
-        m_scroll_bar_mode = as_int;
-        break;
-    case IconboxExProperty::edit_text:
-        m_edit_text = runtime::text_of(value);
         break;
     case IconboxExProperty::skin:
         m_skin_value = value;
@@ -264,8 +245,7 @@ void IconboxEx::paint_element(gfx::Painter& painter, int item, int element, cons
     const ElementDefinition& definition = m_model.element(element);
     const ItemElement& data = *m_model.find(item, element);
     gfx::Rect area = definition.rect.translated(cell.x, cell.y);
-    const StateSkin& skin =
-        definition.skin ? *definition.skin : *state_skin_of({}, BuiltinSkin::button);
+    const StateSkin& skin = definition.skin ? *definition.skin : *builtin_button_skin();
     ControlState state = element_state(item, element);
 
     if (definition.type == ElementType::framed_picture) {

@@ -91,10 +91,6 @@ private:
 
     IconboxModel m_model;
     CellGeometry m_geometry{{250, 110}, 5, 5};
-    bool m_paged_layout = false;
-    bool m_multi_select = false;
-    int m_scroll_bar_mode = 0;
-    text::Text m_edit_text;
     std::shared_ptr<const ListSkin> m_skin;
     runtime::PropertyValue m_skin_value;
     bool m_element_visible = true;

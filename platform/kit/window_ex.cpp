@@ -4,7 +4,6 @@
 #include "platform/kit/properties.h"
 #include "platform/kit/skins.h"
 
-#include <algorithm>
 
 namespace kit {
 
@@ -97,8 +96,6 @@ PropertyValue WindowEx::read_own_property(runtime::PropertyIndex index) const {
         return std::int32_t(m_drag_mode);
     case WindowExProperty::frame_units_over_title:
         return std::int32_t(m_units_over_title);
-    case WindowExProperty::window_alpha:
-        return std::int32_t(m_window_alpha);
     case WindowExProperty::frame_title_font:
         return m_title_font;
     case WindowExProperty::frame_title_color:
@@ -142,9 +139,6 @@ void WindowEx::write_own_property(runtime::PropertyIndex index, const PropertyVa
         break;
     case WindowExProperty::frame_units_over_title:
         m_units_over_title = as_bool;
-        break;
-    case WindowExProperty::window_alpha:
-        m_window_alpha = std::clamp(as_int, 0, 255);
         break;
     case WindowExProperty::frame_title_font:
         if (auto* font = std::get_if<gfx::Font>(&value))

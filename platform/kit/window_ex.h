@@ -65,7 +65,6 @@ private:
     bool m_resizable = true;
     int m_drag_mode = 1;
     bool m_units_over_title = false;
-    int m_window_alpha = 255;
     gfx::Font m_title_font;
     gfx::ColorRef m_title_color = 0;
     bool m_frame_visible = true;
