@@ -47,3 +47,13 @@ function(korvane_benchmark name)
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} benchmark::benchmark)
     korvane_settings(${name})
 endfunction()
+
+# Adds every subfolder that has a CMakeLists.txt: one tool, benchmark or fuzzer each.
+function(korvane_add_subfolders)
+    file(GLOB children LIST_DIRECTORIES true ${CMAKE_CURRENT_SOURCE_DIR}/*)
+    foreach(child ${children})
+        if(IS_DIRECTORY ${child} AND EXISTS ${child}/CMakeLists.txt)
+            add_subdirectory(${child})
+        endif()
+    endforeach()
+endfunction()
