@@ -1,9 +1,12 @@
 #include "windows/main_window.h"
 
+#include "app/globals.h"
 #include "catalog/loader.h"
 #include "forms/ids.h"
+#include "platform/kit/groupphoto_ex.h"
 #include "platform/kit/properties.h"
 #include "platform/runtime/runtime.h"
+#include "windows/video_list.h"
 
 #include <string_view>
 
@@ -48,6 +51,7 @@ void write_maximize_caption(std::string_view caption) {
 
 void on_main_window_created() {
     runtime::load_window(forms::LoadingWindow);
+    kit::exui_chuangjian_GroupphotoEx(*app::g_preview_images, preview_side, preview_side);
     runtime::start_thread(catalog::loader_thread_entry, catalog::g_loader_thread);
 }
 

@@ -1,0 +1,311 @@
+// The whole loader on the headless display: a Steam folder with 2,000 items whose previews are
+// 1920 x 1080 JPEGs, from the program's start to its main window shown, with the loader's
+// stages, the peak memory against the bitmaps' own size, and the preview stage against a plain
+// scaled decode of the same files.
+//
+//     loader_benchmark [--items N]
+
+#include "app/program.h"
+#include "catalog/file_times.h"
+#include "catalog/video_catalogue.h"
+#include "forms/ids.h"
+#include "forms/program_forms.h"
+#include "platform/files/file_io.h"
+#include "platform/files/path.h"
+#include "platform/files/run_directory.h"
+#include "platform/gfx/painter.h"
+#include "platform/kit/groupphoto_ex.h"
+#include "platform/kit/kit.h"
+#include "platform/runtime/control_registry.h"
+#include "platform/runtime/label.h"
+#include "platform/runtime/runtime.h"
+#include "platform/runtime/testing/test_application.h"
+#include "tools/make_demo/picture_encoding.h"
+#include "tools/make_demo/workshop_folder.h"
+
+#include <chrono>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <jpeglib.h>
+#include <mutex>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+#include <vector>
+
+namespace {
+
+namespace fs = std::filesystem;
+using Clock = std::chrono::steady_clock;
+
+constexpr int distinct_pictures = 16;
+constexpr gfx::Size preview_size{1920, 1080};
+constexpr int preview_side = 106;
+
+double seconds_between(Clock::time_point from, Clock::time_point to) {
+    return std::chrono::duration<double>(to - from).count();
+}
+
+// Progress texts as they reach the loading window's label, with the time of each.
+struct ProgressTimes {
+    std::mutex mutex;
+    std::vector<Clock::time_point> times;
+} g_progress;
+
+class TimingLabel final : public runtime::Control {
+public:
+    using Control::Control;
+    void write_own_property(runtime::PropertyIndex index,
+                            const runtime::PropertyValue& value) override {
+        if (index == runtime::LabelProperty::caption) {
+            std::lock_guard lock(g_progress.mutex);
+            g_progress.times.push_back(Clock::now());
+        }
+        Control::write_own_property(index, value);
+    }
+};
+
+struct Fixture {
+    fs::path root;
+    fs::path program_folder;
+    std::vector<fs::path> videos;
+    std::vector<fs::path> previews;
+};
+
+gfx::Bitmap photograph(int seed) {
+    gfx::Bitmap picture = *gfx::Bitmap::create(preview_size);
+    for (int y = 0; y < preview_size.height; ++y)
+        for (int x = 0; x < preview_size.width; ++x) {
+            auto wave = [&](int k) {
+                return std::uint8_t((x * k + y * (7 - k) + seed * 37) % 256);
+            };
+            picture.set_pixel(x, y, gfx::premultiply(gfx::argb(255, wave(1), wave(3), wave(5))));
+        }
+    gfx::Painter painter(picture);
+    painter.draw_text({0, 400, 1920, 300}, "Preview " + std::to_string(seed),
+                      gfx::Font{"", 160, true}, 0xFFFFFFFF, {4, false});
+    return picture;
+}
+
+Fixture fixture_paths(const fs::path& root, int items) {
+    Fixture fixture{root, root / "Tools", {}, {}};
+    for (int i = 0; i < items; ++i) {
+        fixture.videos.push_back(root / "videos" / (std::to_string(i) + ".mp4"));
+        fixture.previews.push_back(root / "previews" / (std::to_string(i) + ".jpg"));
+    }
+    return fixture;
+}
+
+// Written in a child process, so that none of its memory counts against the measured run.
+void write_fixture(const Fixture& fixture) {
+    std::vector<fs::path> pictures;
+    for (int p = 0; p < distinct_pictures; ++p) {
+        pictures.push_back(fixture.root / "pictures" / (std::to_string(p) + ".jpg"));
+        demo::write_bytes(pictures.back(), demo::encode_jpeg(photograph(p), 85));
+    }
+    std::vector<demo::WorkshopItem> items;
+    for (std::size_t i = 0; i < fixture.videos.size(); ++i) {
+        demo::write_bytes(fixture.videos[i], "video " + std::to_string(i));
+        fs::create_directories(fixture.previews[i].parent_path());
+        fs::create_hard_link(pictures[i % pictures.size()], fixture.previews[i]);
+        items.push_back({"Video " + std::to_string(i), "12.3 MB",
+                         demo::cache_spelling(fixture.videos[i]),
+                         demo::cache_spelling(fixture.previews[i])});
+    }
+    fs::path cache = fixture.root / "workshopcache.json";
+    demo::write_bytes(cache, demo::workshop_cache_text(items));
+    fs::create_directories(fixture.program_folder);
+    demo::write_bytes(fixture.program_folder / "lumora\u8DEF\u5F84.txt",
+                      demo::cache_spelling(cache));
+}
+
+bool make_fixture_in_child(const Fixture& fixture) {
+    pid_t child = fork();
+    if (child == 0) {
+        write_fixture(fixture);
+        std::_Exit(0);
+    }
+    int status = 0;
+    return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
+           WEXITSTATUS(status) == 0;
+}
+
+long status_kilobytes(const char* field) {
+    std::ifstream status("/proc/self/status");
+    std::string line;
+    while (std::getline(status, line))
+        if (line.starts_with(field))
+            return std::atol(line.c_str() + std::strlen(field));
+    return -1;
+}
+
+void reset_peak_memory() {
+    std::ofstream("/proc/self/clear_refs") << "5";
+}
+
+struct ProgramRun {
+    double shown = 0;
+    std::vector<double> progress; // seconds from the start to each progress text
+    long rss_before_kb = 0;
+    long peak_kb = 0;
+    int items = 0;
+};
+
+ProgramRun run_program(const Fixture& fixture) {
+    files::set_run_directory(files::windows_path(fixture.program_folder.string()));
+    kit::register_kit_controls();
+    ProgramRun result;
+    result.rss_before_kb = status_kilobytes("VmRSS:");
+    reset_peak_memory();
+    Clock::time_point start = Clock::now();
+    {
+        runtime::testing::TestApplication app({
+            .templates = forms::program_forms(),
+            .entry =
+                [] {
+                    runtime::register_control_type("Label", [](const runtime::ControlDecl& d) {
+                        return std::make_unique<TimingLabel>(d);
+                    });
+                    return app::program_entry();
+                },
+        });
+        app.wait_until(
+            [] {
+                return runtime::read_unit_int(forms::MainWindow, runtime::ControlId::window,
+                                              runtime::CommonProperty::visible) != 0;
+            },
+            std::chrono::minutes(10));
+        result.shown = seconds_between(start, Clock::now());
+        result.peak_kb = status_kilobytes("VmHWM:");
+        result.items = int(catalog::g_video_entries.size());
+    }
+    std::lock_guard lock(g_progress.mutex);
+    for (Clock::time_point t : g_progress.times)
+        result.progress.push_back(seconds_between(start, t));
+    return result;
+}
+
+template <typename Fn>
+double timed(Fn&& fn) {
+    Clock::time_point start = Clock::now();
+    fn();
+    return seconds_between(start, Clock::now());
+}
+
+double file_times_alone(const Fixture& fixture) {
+    return timed([&] {
+        text::Text time;
+        for (const fs::path& video : fixture.videos)
+            catalog::get_file_times(demo::cache_spelling(video), &time);
+    });
+}
+
+double previews_alone(const Fixture& fixture) {
+    kit::GroupphotoEx* group = nullptr;
+    kit::exui_leichushihua_GroupphotoEx(group);
+    kit::exui_chuangjian_GroupphotoEx(group, preview_side, preview_side);
+    double seconds = timed([&] {
+        for (const fs::path& preview : fixture.previews) {
+            int number = kit::exui_zairuweitucongzijieji_GroupphotoEx(
+                group, files::read_file(demo::cache_spelling(preview)));
+            kit::exui_quweitujubing_GroupphotoEx(group, number);
+        }
+    });
+    kit::exui_leixiaohui_GroupphotoEx(group);
+    return seconds;
+}
+
+// The graphics benchmark's baseline for the same files: libjpeg-turbo's 1/8 DCT-scaled decode
+// from memory into a buffer, nothing else.
+void scaled_decode(const text::ByteSet& jpeg, std::vector<unsigned char>& pixels) {
+    jpeg_decompress_struct info;
+    jpeg_error_mgr error;
+    info.err = jpeg_std_error(&error);
+    jpeg_create_decompress(&info);
+    jpeg_mem_src(&info, jpeg.data(), jpeg.size());
+    jpeg_read_header(&info, TRUE);
+    info.out_color_space = JCS_EXT_BGRA;
+    info.scale_num = 1;
+    info.scale_denom = 8;
+    jpeg_start_decompress(&info);
+    pixels.resize(std::size_t(info.output_width) * info.output_height * 4);
+    while (info.output_scanline < info.output_height) {
+        JSAMPROW row = pixels.data() + std::size_t(info.output_scanline) * info.output_width * 4;
+        jpeg_read_scanlines(&info, &row, 1);
+    }
+    jpeg_finish_decompress(&info);
+    jpeg_destroy_decompress(&info);
+}
+
+double scaled_decode_baseline(const Fixture& fixture) {
+    std::vector<text::ByteSet> files;
+    for (const fs::path& preview : fixture.previews)
+        files.push_back(files::read_file(demo::cache_spelling(preview)));
+    std::vector<unsigned char> pixels;
+    return timed([&] {
+        for (const text::ByteSet& bytes : files)
+            scaled_decode(bytes, pixels);
+    });
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int items = 2000;
+    for (int i = 1; i + 1 < argc; ++i)
+        if (std::string(argv[i]) == "--items")
+            items = std::atoi(argv[++i]);
+    char pattern[] = "/tmp/korvane-bench-XXXXXX";
+    if (!mkdtemp(pattern))
+        return 1;
+    Fixture fixture = fixture_paths(pattern, items);
+    std::printf("Writing %d items with %d x %d JPEG previews in %s ...\n", items,
+                preview_size.width, preview_size.height, pattern);
+    if (!make_fixture_in_child(fixture))
+        return 1;
+
+    ProgramRun run = run_program(fixture);
+    if (run.progress.size() < 5 || run.items != items) {
+        std::printf("The run did not complete: %d items, %zu progress texts\n", run.items,
+                    run.progress.size());
+        return 1;
+    }
+    // progress[0] is the label's declared caption, written as the loading window was created.
+    double to_text_1 = run.progress[1], to_text_2 = run.progress[2], to_text_3 = run.progress[3],
+           to_text_4 = run.progress[4];
+    double file_times = file_times_alone(fixture);
+    double previews = previews_alone(fixture);
+    double baseline = scaled_decode_baseline(fixture);
+    double filling = to_text_4 - to_text_3;
+
+    double bitmaps_mb = double(items) * preview_side * preview_side * 4 / (1024 * 1024);
+    double peak_mb = run.peak_kb / 1024.0, before_mb = run.rss_before_kb / 1024.0;
+    std::printf("\nStart to main window shown: %8.3f s\n", run.shown);
+    std::printf("  start to progress text 1:  %8.3f s  (runtime, forms, loading window)\n",
+                to_text_1);
+    std::printf("  catalogue (text 1 to 2):   %8.3f s\n", to_text_2 - to_text_1);
+    std::printf("    of which file times:     %8.3f s  (measured alone)\n", file_times);
+    std::printf("    cache read, decode, split:%7.3f s  (the rest)\n",
+                to_text_2 - to_text_1 - file_times);
+    std::printf("  sort (text 2 to 3):        %8.3f s\n", to_text_3 - to_text_2);
+    std::printf("  list filling (text 3 to 4):%8.3f s\n", filling);
+    std::printf("    of which previews:       %8.3f s  (read and load into a group, alone)\n",
+                previews);
+    std::printf("    list calls:              %8.3f s  (the rest)\n", filling - previews);
+    std::printf("  refresh and show:          %8.3f s\n", run.shown - to_text_4);
+    std::printf("\nScaled-decode baseline:      %8.3f s  (libjpeg-turbo 1/8 scaled decode alone)\n",
+                baseline);
+    std::printf("Preview stage / baseline:    %8.2f    (list filling %.2f)  goal <= 1.3\n",
+                previews / baseline, filling / baseline);
+    std::printf("\nMemory: %.1f MB before the run, peak %.1f MB (%.1f MB above)\n", before_mb,
+                peak_mb, peak_mb - before_mb);
+    std::printf("Bitmaps' own size: %d x 106 x 106 x 4 = %.1f MB; goal: peak <= %.1f MB\n", items,
+                bitmaps_mb, bitmaps_mb + 64);
+
+    std::error_code ignored;
+    fs::remove_all(pattern, ignored);
+    return 0;
+}
