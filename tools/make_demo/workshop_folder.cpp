@@ -160,9 +160,10 @@ std::string video_name(int i) {
     return "video.mp4";
 }
 
+// The number leads: the list runs the title and the size label together.
 std::string title_of(int i) {
     std::string title =
-        std::string(titles[std::size_t(i) % titles.size()]) + " #" + std::to_string(i + 1);
+        "#" + std::to_string(i + 1) + " " + std::string(titles[std::size_t(i) % titles.size()]);
     return i % 3 == 1 ? percent_encoded(title) : title;
 }
 
@@ -248,7 +249,7 @@ DemoFolder make_demo_steam(const fs::path& root, const DemoOptions& options) {
         if (step > 0)
             wait_for_next_second();
         for (int i = 0; i < options.item_count; ++i)
-            if ((i * 7) % seconds == step)
+            if ((i / 3) % seconds == step)
                 write_bytes(videos[std::size_t(i)], "demo video " + std::to_string(i + 1) + "\n");
     }
     write_bytes(lumora_cache_path(demo.steam_folder), workshop_cache_text(demo.items));
