@@ -1,6 +1,7 @@
 #include "app/display_choice.h"
 
 #include "forms/ids.h"
+#include "platform/display/gtk/gtk_driver.h"
 #include "platform/display/headless/headless_driver.h"
 #include "platform/runtime/runtime.h"
 
@@ -46,13 +47,29 @@ DisplayChoice headless_choice() {
     return {std::move(driver), std::move(companion)};
 }
 
+// The desktop's display, where the environment names one that can be opened.
+std::variant<DisplayChoice, std::string> desktop_choice() {
+    std::string name = environment("DISPLAY");
+    if (name.empty())
+        name = environment("WAYLAND_DISPLAY");
+    if (name.empty())
+        return std::string("no display to show windows on (DISPLAY is not set; "
+                           "KORVANE_DISPLAY=headless runs without one)");
+    auto driver = display::open_gtk_driver();
+    if (!driver)
+        return "cannot open the display " + name + " (KORVANE_DISPLAY=headless runs without one)";
+    return DisplayChoice{std::move(driver), {}};
+}
+
 } // namespace
 
 std::variant<DisplayChoice, std::string> choose_display() {
-    if (environment("KORVANE_DISPLAY") == "headless")
+    std::string asked = environment("KORVANE_DISPLAY");
+    if (asked == "headless")
         return headless_choice();
-    return std::string("no display driver can reach a screen here "
-                       "(set KORVANE_DISPLAY=headless to run without one)");
+    if (asked.empty() || asked == "gtk")
+        return desktop_choice();
+    return "unknown KORVANE_DISPLAY \"" + asked + "\" (gtk or headless)";
 }
 
 } // namespace app

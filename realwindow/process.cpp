@@ -67,6 +67,8 @@ std::optional<std::string> program_file(const std::string& name, const std::stri
     prctl(PR_SET_PDEATHSIG, SIGTERM);
     if (output_fd >= 0)
         dup2(output_fd, STDOUT_FILENO);
+    if (output_fd >= 0 && options.capture_errors)
+        dup2(output_fd, STDERR_FILENO);
     if (options.inherited_fd >= 0)
         fcntl(options.inherited_fd, F_SETFD, 0);
     if (!options.working_directory.empty() && chdir(options.working_directory.c_str()) != 0)
@@ -166,6 +168,15 @@ std::optional<int> Process::wait(std::chrono::milliseconds timeout,
         if (idle)
             idle();
     }
+}
+
+const std::string& Process::collect_output() {
+    std::size_t before = std::string::npos;
+    while (m_output_fd >= 0 && before != m_output.size()) {
+        before = m_output.size();
+        read_output(std::chrono::milliseconds(0));
+    }
+    return m_output;
 }
 
 bool Process::running() {

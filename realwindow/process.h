@@ -24,6 +24,8 @@ struct ProcessOptions {
     int inherited_fd = -1;
     // Off: the child writes to our standard output.
     bool capture_output = true;
+    // On: its standard error goes to the collected output as well.
+    bool capture_errors = false;
 };
 
 class Process {
@@ -44,6 +46,8 @@ public:
     // Asks the child to end, then forces it.
     void stop();
     const std::string& output() const { return m_output; }
+    // Collects what the child has written so far, without waiting.
+    const std::string& collect_output();
     pid_t pid() const { return m_pid; }
 
 private:

@@ -1,0 +1,232 @@
+// The built program in real windows on a virtual display, run from demo folders that the test
+// makes: what a person at the screen sees and does, and how the program ends.
+
+#include "platform/gfx/png_decoder.h"
+#include "realwindow/process.h"
+#include "realwindow/virtual_display.h"
+#include "realwindow/window_log.h"
+#include "realwindow/x_tools.h"
+
+#include <filesystem>
+#include <fstream>
+#include <gtest/gtest.h>
+#include <iterator>
+#include <sstream>
+#include <unistd.h>
+
+namespace realwindow {
+namespace {
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+// Where the windows stand on the 1280 x 800 screen: centred on it.
+const WindowGeometry loading_window{(1280 - 400) / 2, (800 - 300) / 2, 400, 300, true};
+const WindowGeometry main_window{(1280 - 791) / 2, (800 - 544) / 2, 791, 544, true};
+
+std::string read_file(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Centre of a control, given by its rectangle in the main window, on the screen.
+std::vector<std::string> screen_point(const WindowGeometry& window, int left, int top, int width,
+                                      int height) {
+    return {std::to_string(window.x + left + width / 2),
+            std::to_string(window.y + top + height / 2)};
+}
+
+class OnScreenTest : public testing::Test {
+protected:
+    void SetUp() override {
+        m_screen = VirtualDisplay::start();
+        ASSERT_TRUE(m_screen) << "Xvfb did not start";
+        m_work = fs::temp_directory_path() / ("korvane-realwindow-" + std::to_string(getpid()));
+        fs::remove_all(m_work);
+        fs::create_directories(m_work);
+        // The pointer stays off every window, so that nothing is drawn hot.
+        xdotool({"mousemove", "0", "0"});
+    }
+
+    void TearDown() override {
+        m_program.reset();
+        fs::remove_all(m_work);
+    }
+
+    // A demo Steam folder; returns its program folder, with the program in it.
+    fs::path make_demo() {
+        ToolResult made =
+            run_tool({KORVANE_MAKE_DEMO, "--items", "12", "--seconds", "2", m_work.string()}, 60s);
+        EXPECT_EQ(made.status, 0);
+        fs::path folder = made.output.substr(0, made.output.find('\n'));
+        install(folder);
+        return folder;
+    }
+
+    // The program folder is the program file's own folder.
+    static void install(const fs::path& folder) {
+        fs::create_directories(folder);
+        fs::copy_file(KORVANE_PROGRAM, folder / "korvane", fs::copy_options::overwrite_existing);
+    }
+
+    void start(const fs::path& folder) {
+        ProcessOptions options;
+        options.capture_output = false;
+        m_program.emplace(*Process::start({(folder / "korvane").string()}, options));
+    }
+
+    std::optional<int> exit_status(std::chrono::milliseconds timeout = 10s) {
+        return m_program->wait(timeout);
+    }
+
+    std::string wait_for_main_window() {
+        std::optional<std::string> id =
+            wait_for_window({"--onlyvisible", "--name", "^Korvane$"}, 15s);
+        EXPECT_TRUE(id) << "the main window never appeared";
+        return id.value_or("");
+    }
+
+    // The headless display's rendering of the shown main window in the same folder.
+    std::optional<gfx::Bitmap> headless_main_window(const fs::path& folder) {
+        fs::path png = m_work / "headless.png";
+        ProcessOptions options;
+        options.environment = {{"KORVANE_DISPLAY", "headless"},
+                               {"KORVANE_SCREENSHOT", png.string()}};
+        options.capture_output = false;
+        Process headless = *Process::start({(folder / "korvane").string()}, options);
+        EXPECT_EQ(headless.wait(30s), 0);
+        std::string bytes = read_file(png);
+        return gfx::decode_png({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
+    }
+
+    std::unique_ptr<VirtualDisplay> m_screen;
+    fs::path m_work;
+    std::optional<Process> m_program;
+};
+
+int differing_pixels(const Screenshot& screen, const WindowGeometry& at,
+                     const gfx::Bitmap& expected) {
+    int differing = 0;
+    for (int y = 0; y < at.height; ++y) {
+        for (int x = 0; x < at.width; ++x) {
+            if (screen.pixel(at.x + x, at.y + y) != (expected.argb_at(x, y) & 0xFFFFFF))
+                ++differing;
+        }
+    }
+    return differing;
+}
+
+// Both displays show the surface that the runtime painted, so the screen must match the
+// headless rendering exactly: no tolerance.
+TEST_F(OnScreenTest, LoadingWindowFirstThenTheMainWindowAsTheHeadlessDisplayDrawsIt) {
+    fs::path folder = make_demo();
+    std::unique_ptr<WindowLog> log = WindowLog::start();
+    ASSERT_TRUE(log) << "xev did not start";
+    start(folder);
+    std::string id = wait_for_main_window();
+    ASSERT_FALSE(id.empty());
+    EXPECT_EQ(window_geometry(id), main_window);
+
+    std::vector<ShownWindow> shown = log->shown();
+    ASSERT_GE(shown.size(), 2u);
+    EXPECT_EQ(shown[0].geometry, loading_window) << "the loading window comes first";
+    EXPECT_TRUE(shown[0].gone) << "and is gone before the main window shows";
+    EXPECT_EQ(shown.back().geometry, main_window);
+    EXPECT_EQ(shown.size(), 2u) << "no other window shows";
+
+    std::optional<gfx::Bitmap> expected = headless_main_window(folder);
+    ASSERT_TRUE(expected);
+    ASSERT_EQ(expected->size(), (gfx::Size{791, 544}));
+    int differing = -1;
+    wait_until(
+        [&] {
+            std::optional<Screenshot> screen = screenshot();
+            differing = screen ? differing_pixels(*screen, main_window, *expected) : -1;
+            return differing == 0;
+        },
+        10s);
+    EXPECT_EQ(differing, 0);
+}
+
+TEST_F(OnScreenTest, EscOnTheMainWindowEndsTheProgramWithExitCode0) {
+    start(make_demo());
+    std::string id = wait_for_main_window();
+    ASSERT_FALSE(id.empty());
+    bool ended = press_key_until(
+        id, "Escape", [&] { return !m_program->running(); }, 20s);
+    EXPECT_TRUE(ended);
+    EXPECT_EQ(exit_status(), 0);
+}
+
+TEST_F(OnScreenTest, TheCloseButtonEndsTheProgramWithExitCode0) {
+    start(make_demo());
+    ASSERT_FALSE(wait_for_main_window().empty());
+    std::vector<std::string> close = screen_point(main_window, 762, 4, 24, 24);
+    ASSERT_TRUE(xdotool({"mousemove", "--sync", close[0], close[1], "click", "1"}));
+    EXPECT_EQ(exit_status(), 0);
+}
+
+TEST_F(OnScreenTest, OutsideSteamTheBoxSaysSoAndTheProgramEndsWithoutRememberingAPath) {
+    fs::path folder = m_work / "Games" / "Tool";
+    install(folder);
+    start(folder);
+    std::optional<std::string> box = wait_for_window({"--onlyvisible", "--name", "信息："}, 15s);
+    ASSERT_TRUE(box) << "no message box";
+    EXPECT_NE(window_property(*box, "_NET_WM_NAME").find("\"信息：\""), std::string::npos);
+    EXPECT_TRUE(m_program->running()) << "the program waits for the answer";
+    EXPECT_TRUE(press_key_until(
+        *box, "Return", [&] { return !m_program->running(); }, 20s));
+    EXPECT_EQ(exit_status(), 0);
+    EXPECT_FALSE(fs::exists(folder / "lumora路径.txt"));
+}
+
+TEST_F(OnScreenTest, WithoutADisplayTheProgramSaysSoOnOneLineAndEndsWith1) {
+    fs::path folder = m_work / "Steam" / "Tool";
+    install(folder);
+    ProcessOptions options;
+    options.environment = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"KORVANE_DISPLAY", ""}};
+    options.capture_errors = true;
+    Process program = *Process::start({(folder / "korvane").string()}, options);
+    EXPECT_EQ(program.wait(10s), 1);
+    const std::string& said = program.output();
+    EXPECT_TRUE(said.starts_with("korvane: ")) << said;
+    EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
+}
+
+class OnScreenWithWindowManagerTest : public OnScreenTest {
+protected:
+    void SetUp() override {
+        OnScreenTest::SetUp();
+        if (!HasFatalFailure() && !m_screen->start_window_manager())
+            GTEST_SKIP() << "no window manager (openbox) on the virtual display";
+    }
+};
+
+TEST_F(OnScreenWithWindowManagerTest, MaximiseAndRestoreThroughTheTitleBarButtons) {
+    start(make_demo());
+    std::string id = wait_for_main_window();
+    ASSERT_FALSE(id.empty());
+    ASSERT_TRUE(wait_until([&] { return window_geometry(id) == main_window; }, 10s));
+    EXPECT_NE(window_property(id, "_NET_FRAME_EXTENTS").find("= 0, 0, 0, 0"), std::string::npos)
+        << "the window manager adds no frame";
+
+    const WindowGeometry work_area{0, 0, 1280, 800, true};
+    std::vector<std::string> maximize = screen_point(main_window, 728, 4, 24, 24);
+    ASSERT_TRUE(xdotool({"mousemove", "--sync", maximize[0], maximize[1], "click", "1"}));
+    EXPECT_TRUE(wait_until([&] { return window_geometry(id) == work_area; }, 10s));
+    EXPECT_NE(window_property(id, "_NET_WM_STATE").find("_NET_WM_STATE_MAXIMIZED_HORZ"),
+              std::string::npos);
+
+    // The button keeps its distance from the right edge.
+    std::vector<std::string> restore = screen_point(work_area, 1280 - 63, 4, 24, 24);
+    ASSERT_TRUE(xdotool({"mousemove", "--sync", restore[0], restore[1], "click", "1"}));
+    EXPECT_TRUE(wait_until([&] { return window_geometry(id) == main_window; }, 10s));
+    EXPECT_EQ(window_property(id, "_NET_WM_STATE").find("MAXIMIZED"), std::string::npos);
+
+    EXPECT_TRUE(press_key_until(
+        id, "Escape", [&] { return !m_program->running(); }, 20s));
+    EXPECT_EQ(exit_status(), 0);
+}
+
+} // namespace
+} // namespace realwindow

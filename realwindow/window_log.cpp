@@ -1,0 +1,86 @@
+#include "realwindow/window_log.h"
+
+#include <map>
+#include <regex>
+#include <sstream>
+
+namespace realwindow {
+
+namespace {
+
+// One event of xev: its name on the first line, then the window it is about and, for creations
+// and configurations, "(x,y), width W, height H".
+struct Event {
+    std::string name;
+    std::string window;
+    std::optional<WindowGeometry> geometry;
+};
+
+std::vector<Event> events_of(const std::string& output) {
+    static const std::regex window_pattern(R"(window (0x[0-9a-f]+))");
+    static const std::regex geometry_pattern(R"(\((-?\d+),(-?\d+)\), width (\d+), height (\d+))");
+    std::vector<Event> events;
+    std::istringstream blocks(output);
+    std::string block;
+    for (std::string line; std::getline(blocks, line);) {
+        if (!line.empty()) {
+            block += line + "\n";
+            continue;
+        }
+        auto header_end = block.find('\n');
+        if (header_end != std::string::npos) {
+            Event event{block.substr(0, block.find(' ')), "", std::nullopt};
+            std::string body = block.substr(header_end);
+            std::smatch match;
+            if (std::regex_search(body, match, window_pattern))
+                event.window = match[1];
+            if (std::regex_search(body, match, geometry_pattern))
+                event.geometry = WindowGeometry{std::stoi(match[1]), std::stoi(match[2]),
+                                                std::stoi(match[3]), std::stoi(match[4]), true};
+            events.push_back(event);
+        }
+        block.clear();
+    }
+    return events;
+}
+
+} // namespace
+
+std::unique_ptr<WindowLog> WindowLog::start() {
+    std::optional<Process> xev =
+        Process::start({"xev", "-root", "-event", "substructure", "-event", "property"});
+    if (!xev)
+        return nullptr;
+    // xev says nothing until something happens: touch a property of the root window until it
+    // reports that.
+    bool watching = wait_until(
+        [&] {
+            run_tool(
+                {"xprop", "-root", "-f", "_KORVANE_WATCH", "8s", "-set", "_KORVANE_WATCH", "1"});
+            return xev->collect_output().find("_KORVANE_WATCH") != std::string::npos;
+        },
+        std::chrono::seconds(5));
+    if (!watching)
+        return nullptr;
+    return std::unique_ptr<WindowLog>(new WindowLog(std::move(*xev)));
+}
+
+std::vector<ShownWindow> WindowLog::shown() {
+    std::map<std::string, WindowGeometry> geometry;
+    std::vector<ShownWindow> result;
+    for (const Event& event : events_of(m_xev.collect_output())) {
+        if (event.geometry)
+            geometry[event.window] = *event.geometry;
+        if (event.name == "MapNotify")
+            result.push_back({event.window, geometry[event.window], false});
+        if (event.name == "UnmapNotify" || event.name == "DestroyNotify") {
+            for (ShownWindow& window : result) {
+                if (window.id == event.window)
+                    window.gone = true;
+            }
+        }
+    }
+    return result;
+}
+
+} // namespace realwindow
