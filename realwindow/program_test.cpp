@@ -12,6 +12,7 @@
 #include <gtest/gtest.h>
 #include <iterator>
 #include <sstream>
+#include <thread>
 #include <unistd.h>
 
 namespace realwindow {
@@ -36,6 +37,9 @@ std::vector<std::string> screen_point(const WindowGeometry& window, int left, in
             std::to_string(window.y + top + height / 2)};
 }
 
+// The first item's picture: the list's first cell at 8, 32, its picture at 4, 4 in the cell.
+const std::vector<std::string> first_picture = screen_point(main_window, 8 + 4, 32 + 4, 106, 106);
+
 class OnScreenTest : public testing::Test {
 protected:
     void SetUp() override {
@@ -43,7 +47,8 @@ protected:
         ASSERT_TRUE(m_screen) << "Xvfb did not start";
         m_work = fs::temp_directory_path() / ("korvane-realwindow-" + std::to_string(getpid()));
         fs::remove_all(m_work);
-        fs::create_directories(m_work);
+        fs::create_directories(m_work / "bin");
+        write_stand_in_opener();
         // The pointer stays off every window, so that nothing is drawn hot.
         xdotool({"mousemove", "0", "0"});
     }
@@ -51,6 +56,23 @@ protected:
     void TearDown() override {
         m_program.reset();
         fs::remove_all(m_work);
+    }
+
+    // Records every argument on a line of its own.
+    void write_stand_in_opener() {
+        fs::path opener = m_work / "bin" / "xdg-open";
+        std::ofstream(opener) << "#!/bin/sh\nfor argument in \"$@\"; do printf '%s\\n' "
+                                 "\"$argument\"; done >> '"
+                              << (m_work / "opened.txt").string() << "'\n";
+        fs::permissions(opener, fs::perms::owner_all);
+    }
+
+    std::vector<std::string> opened() {
+        std::vector<std::string> lines;
+        std::istringstream text(read_file(m_work / "opened.txt"));
+        for (std::string line; std::getline(text, line);)
+            lines.push_back(line);
+        return lines;
     }
 
     // A demo Steam folder; returns its program folder, with the program in it.
@@ -69,8 +91,11 @@ protected:
         fs::copy_file(KORVANE_PROGRAM, folder / "korvane", fs::copy_options::overwrite_existing);
     }
 
-    void start(const fs::path& folder) {
+    // The stand-in opener comes first on the PATH, unless another PATH is given.
+    void start(const fs::path& folder, std::optional<std::string> path = std::nullopt) {
         ProcessOptions options;
+        options.environment["PATH"] =
+            path.value_or((m_work / "bin").string() + ":" + std::getenv("PATH"));
         options.capture_output = false;
         m_program.emplace(*Process::start({(folder / "korvane").string()}, options));
     }
@@ -127,7 +152,13 @@ TEST_F(OnScreenTest, LoadingWindowFirstThenTheMainWindowAsTheHeadlessDisplayDraw
     ASSERT_FALSE(id.empty());
     EXPECT_EQ(window_geometry(id), main_window);
 
-    std::vector<ShownWindow> shown = log->shown();
+    std::vector<ShownWindow> shown;
+    wait_until(
+        [&] {
+            shown = log->shown();
+            return !shown.empty() && shown.back().geometry == main_window;
+        },
+        5s);
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(shown[0].geometry, loading_window) << "the loading window comes first";
     EXPECT_TRUE(shown[0].gone) << "and is gone before the main window shows";
@@ -178,6 +209,37 @@ TEST_F(OnScreenTest, OutsideSteamTheBoxSaysSoAndTheProgramEndsWithoutRemembering
         *box, "Return", [&] { return !m_program->running(); }, 20s));
     EXPECT_EQ(exit_status(), 0);
     EXPECT_FALSE(fs::exists(folder / "lumora路径.txt"));
+}
+
+TEST_F(OnScreenTest, ADoubleClickOnAnItemHandsItsVideoToTheOpener) {
+    fs::path folder = make_demo();
+    start(folder);
+    ASSERT_FALSE(wait_for_main_window().empty());
+    ASSERT_TRUE(xdotool({"mousemove", "--sync", first_picture[0], first_picture[1], "click",
+                         "--repeat", "2", "--delay", "80", "1"}));
+    ASSERT_TRUE(wait_until([&] { return !opened().empty(); }, 10s)) << "nothing was opened";
+    std::vector<std::string> arguments = opened();
+    ASSERT_EQ(arguments.size(), 1u);
+    fs::path video = arguments[0];
+    EXPECT_EQ(video.extension(), ".mp4");
+    EXPECT_TRUE(fs::exists(video)) << video;
+    EXPECT_EQ(fs::relative(video, folder.parent_path()).begin()->string(), "steamapps");
+}
+
+TEST_F(OnScreenTest, WithoutAnOpenerADoubleClickChangesNothingToSee) {
+    fs::path nothing = m_work / "empty";
+    fs::create_directories(nothing);
+    start(make_demo(), nothing.string());
+    std::string id = wait_for_main_window();
+    ASSERT_FALSE(id.empty());
+    ASSERT_TRUE(xdotool({"mousemove", "--sync", first_picture[0], first_picture[1], "click",
+                         "--repeat", "2", "--delay", "80", "1"}));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_EQ(find_windows({"--onlyvisible", "--name", "."}), std::vector<std::string>{id})
+        << "no box, no other window";
+    EXPECT_TRUE(press_key_until(
+        id, "Escape", [&] { return !m_program->running(); }, 20s));
+    EXPECT_EQ(exit_status(), 0);
 }
 
 TEST_F(OnScreenTest, WithoutADisplayTheProgramSaysSoOnOneLineAndEndsWith1) {

@@ -16,31 +16,37 @@ struct Event {
     std::optional<WindowGeometry> geometry;
 };
 
-std::vector<Event> events_of(const std::string& output) {
+Event event_of(const std::string& block) {
     static const std::regex window_pattern(R"(window (0x[0-9a-f]+))");
     static const std::regex geometry_pattern(R"(\((-?\d+),(-?\d+)\), width (\d+), height (\d+))");
+    Event event{block.substr(0, block.find(' ')), "", std::nullopt};
+    std::string body = block.substr(block.find('\n'));
+    std::smatch match;
+    if (std::regex_search(body, match, window_pattern))
+        event.window = match[1];
+    if (std::regex_search(body, match, geometry_pattern))
+        event.geometry = WindowGeometry{std::stoi(match[1]), std::stoi(match[2]),
+                                        std::stoi(match[3]), std::stoi(match[4]), true};
+    return event;
+}
+
+// Events are blocks of lines, each ended by a blank line; the blank line of the latest one may
+// still be on its way.
+std::vector<Event> events_of(const std::string& output) {
     std::vector<Event> events;
-    std::istringstream blocks(output);
+    std::istringstream lines(output);
     std::string block;
-    for (std::string line; std::getline(blocks, line);) {
+    for (std::string line; std::getline(lines, line);) {
         if (!line.empty()) {
             block += line + "\n";
             continue;
         }
-        auto header_end = block.find('\n');
-        if (header_end != std::string::npos) {
-            Event event{block.substr(0, block.find(' ')), "", std::nullopt};
-            std::string body = block.substr(header_end);
-            std::smatch match;
-            if (std::regex_search(body, match, window_pattern))
-                event.window = match[1];
-            if (std::regex_search(body, match, geometry_pattern))
-                event.geometry = WindowGeometry{std::stoi(match[1]), std::stoi(match[2]),
-                                                std::stoi(match[3]), std::stoi(match[4]), true};
-            events.push_back(event);
-        }
+        if (block.find('\n') + 1 < block.size())
+            events.push_back(event_of(block));
         block.clear();
     }
+    if (block.find('\n') + 1 < block.size() && output.ends_with('\n'))
+        events.push_back(event_of(block));
     return events;
 }
 
