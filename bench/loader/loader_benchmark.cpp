@@ -13,7 +13,6 @@
 #include "platform/files/file_io.h"
 #include "platform/files/path.h"
 #include "platform/files/run_directory.h"
-#include "platform/gfx/painter.h"
 #include "platform/kit/groupphoto_ex.h"
 #include "platform/kit/kit.h"
 #include "platform/runtime/control_registry.h"
@@ -23,6 +22,7 @@
 #include "tools/make_demo/picture_encoding.h"
 #include "tools/make_demo/workshop_folder.h"
 
+#include <algorithm>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -75,21 +75,6 @@ struct Fixture {
     std::vector<fs::path> previews;
 };
 
-gfx::Bitmap photograph(int seed) {
-    gfx::Bitmap picture = *gfx::Bitmap::create(preview_size);
-    for (int y = 0; y < preview_size.height; ++y)
-        for (int x = 0; x < preview_size.width; ++x) {
-            auto wave = [&](int k) {
-                return std::uint8_t((x * k + y * (7 - k) + seed * 37) % 256);
-            };
-            picture.set_pixel(x, y, gfx::premultiply(gfx::argb(255, wave(1), wave(3), wave(5))));
-        }
-    gfx::Painter painter(picture);
-    painter.draw_text({0, 400, 1920, 300}, "Preview " + std::to_string(seed),
-                      gfx::Font{"", 160, true}, 0xFFFFFFFF, {4, false});
-    return picture;
-}
-
 Fixture fixture_paths(const fs::path& root, int items) {
     Fixture fixture{root, root / "Tools", {}, {}};
     for (int i = 0; i < items; ++i) {
@@ -104,7 +89,10 @@ void write_fixture(const Fixture& fixture) {
     std::vector<fs::path> pictures;
     for (int p = 0; p < distinct_pictures; ++p) {
         pictures.push_back(fixture.root / "pictures" / (std::to_string(p) + ".jpg"));
-        demo::write_bytes(pictures.back(), demo::encode_jpeg(photograph(p), 85));
+        demo::write_bytes(
+            pictures.back(),
+            demo::encode_jpeg(
+                demo::preview_picture(preview_size, p, "Preview " + std::to_string(p + 1)), 85));
     }
     std::vector<demo::WorkshopItem> items;
     for (std::size_t i = 0; i < fixture.videos.size(); ++i) {
@@ -157,6 +145,10 @@ struct ProgramRun {
 ProgramRun run_program(const Fixture& fixture) {
     files::set_run_directory(files::windows_path(fixture.program_folder.string()));
     kit::register_kit_controls();
+    {
+        std::lock_guard lock(g_progress.mutex);
+        g_progress.times.clear();
+    }
     ProgramRun result;
     result.rss_before_kb = status_kilobytes("VmRSS:");
     reset_peak_memory();
@@ -251,13 +243,86 @@ double scaled_decode_baseline(const Fixture& fixture) {
     });
 }
 
+// Stage lengths of one run, from its progress texts; progress[0] is the label's declared caption,
+// written as the loading window was created.
+struct Stages {
+    double to_text_1 = 0, catalogue = 0, sort = 0, filling = 0, showing = 0, shown = 0;
+};
+
+Stages stages_of(const ProgramRun& run) {
+    const std::vector<double>& p = run.progress;
+    return {p[1], p[2] - p[1], p[3] - p[2], p[4] - p[3], run.shown - p[4], run.shown};
+}
+
+// On a shared machine the least disturbed run is the truest: every figure is the best of several.
+Stages best_of(const std::vector<Stages>& runs) {
+    Stages best = runs.front();
+    for (const Stages& r : runs) {
+        best.to_text_1 = std::min(best.to_text_1, r.to_text_1);
+        best.catalogue = std::min(best.catalogue, r.catalogue);
+        best.sort = std::min(best.sort, r.sort);
+        best.filling = std::min(best.filling, r.filling);
+        best.showing = std::min(best.showing, r.showing);
+        best.shown = std::min(best.shown, r.shown);
+    }
+    return best;
+}
+
+struct Alone {
+    double file_times = 1e9, previews = 1e9, baseline = 1e9;
+};
+
+// Interleaved, so that a busy spell of the machine weighs on all three alike.
+Alone measure_alone(const Fixture& fixture, int repetitions) {
+    Alone best;
+    for (int r = 0; r < repetitions; ++r) {
+        best.file_times = std::min(best.file_times, file_times_alone(fixture));
+        best.previews = std::min(best.previews, previews_alone(fixture));
+        best.baseline = std::min(best.baseline, scaled_decode_baseline(fixture));
+    }
+    return best;
+}
+
+void print_report(int items, const Stages& s, const Alone& alone, const ProgramRun& first) {
+    std::printf("\nStart to main window shown:  %8.3f s\n", s.shown);
+    std::printf("  start to progress text 1:  %8.3f s  (runtime, forms, loading window)\n",
+                s.to_text_1);
+    std::printf("  catalogue (text 1 to 2):   %8.3f s\n", s.catalogue);
+    std::printf("    of which file times:     %8.3f s  (measured alone)\n", alone.file_times);
+    std::printf("    cache read/decode/split: %8.3f s  (the rest)\n",
+                s.catalogue - alone.file_times);
+    std::printf("  sort (text 2 to 3):        %8.3f s\n", s.sort);
+    std::printf("  list filling (text 3 to 4):%8.3f s\n", s.filling);
+    std::printf("    of which previews:       %8.3f s  (read and load into a group, alone)\n",
+                alone.previews);
+    std::printf("    list calls:              %8.3f s  (the rest)\n", s.filling - alone.previews);
+    std::printf("  refresh and show:          %8.3f s\n", s.showing);
+    std::printf("\nScaled-decode baseline:      %8.3f s  (libjpeg-turbo 1/8 scaled decode alone)\n",
+                alone.baseline);
+    std::printf("Previews / baseline:         %8.2f    goal <= 1.3\n",
+                alone.previews / alone.baseline);
+    std::printf("List filling / baseline:     %8.2f    (the whole stage in the program)\n",
+                s.filling / alone.baseline);
+
+    double bitmaps_mb = double(items) * preview_side * preview_side * 4 / (1024 * 1024);
+    double peak_mb = first.peak_kb / 1024.0, before_mb = first.rss_before_kb / 1024.0;
+    std::printf("\nMemory (first run): %.1f MB before, peak %.1f MB (%.1f MB above)\n", before_mb,
+                peak_mb, peak_mb - before_mb);
+    std::printf("Bitmaps' own size: %d x 106 x 106 x 4 = %.1f MB; goal: peak <= %.1f MB\n", items,
+                bitmaps_mb, bitmaps_mb + 64);
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    int items = 2000;
-    for (int i = 1; i + 1 < argc; ++i)
-        if (std::string(argv[i]) == "--items")
+    int items = 2000, runs = 3;
+    for (int i = 1; i + 1 < argc; ++i) {
+        std::string option = argv[i];
+        if (option == "--items")
             items = std::atoi(argv[++i]);
+        else if (option == "--runs")
+            runs = std::max(1, std::atoi(argv[++i]));
+    }
     char pattern[] = "/tmp/korvane-bench-XXXXXX";
     if (!mkdtemp(pattern))
         return 1;
@@ -267,43 +332,19 @@ int main(int argc, char** argv) {
     if (!make_fixture_in_child(fixture))
         return 1;
 
-    ProgramRun run = run_program(fixture);
-    if (run.progress.size() < 5 || run.items != items) {
-        std::printf("The run did not complete: %d items, %zu progress texts\n", run.items,
-                    run.progress.size());
-        return 1;
+    std::vector<ProgramRun> program_runs;
+    std::vector<Stages> stages;
+    for (int r = 0; r < runs; ++r) {
+        program_runs.push_back(run_program(fixture));
+        const ProgramRun& run = program_runs.back();
+        if (run.progress.size() < 5 || run.items != items) {
+            std::printf("The run did not complete: %d items, %zu progress texts\n", run.items,
+                        run.progress.size());
+            return 1;
+        }
+        stages.push_back(stages_of(run));
     }
-    // progress[0] is the label's declared caption, written as the loading window was created.
-    double to_text_1 = run.progress[1], to_text_2 = run.progress[2], to_text_3 = run.progress[3],
-           to_text_4 = run.progress[4];
-    double file_times = file_times_alone(fixture);
-    double previews = previews_alone(fixture);
-    double baseline = scaled_decode_baseline(fixture);
-    double filling = to_text_4 - to_text_3;
-
-    double bitmaps_mb = double(items) * preview_side * preview_side * 4 / (1024 * 1024);
-    double peak_mb = run.peak_kb / 1024.0, before_mb = run.rss_before_kb / 1024.0;
-    std::printf("\nStart to main window shown: %8.3f s\n", run.shown);
-    std::printf("  start to progress text 1:  %8.3f s  (runtime, forms, loading window)\n",
-                to_text_1);
-    std::printf("  catalogue (text 1 to 2):   %8.3f s\n", to_text_2 - to_text_1);
-    std::printf("    of which file times:     %8.3f s  (measured alone)\n", file_times);
-    std::printf("    cache read, decode, split:%7.3f s  (the rest)\n",
-                to_text_2 - to_text_1 - file_times);
-    std::printf("  sort (text 2 to 3):        %8.3f s\n", to_text_3 - to_text_2);
-    std::printf("  list filling (text 3 to 4):%8.3f s\n", filling);
-    std::printf("    of which previews:       %8.3f s  (read and load into a group, alone)\n",
-                previews);
-    std::printf("    list calls:              %8.3f s  (the rest)\n", filling - previews);
-    std::printf("  refresh and show:          %8.3f s\n", run.shown - to_text_4);
-    std::printf("\nScaled-decode baseline:      %8.3f s  (libjpeg-turbo 1/8 scaled decode alone)\n",
-                baseline);
-    std::printf("Preview stage / baseline:    %8.2f    (list filling %.2f)  goal <= 1.3\n",
-                previews / baseline, filling / baseline);
-    std::printf("\nMemory: %.1f MB before the run, peak %.1f MB (%.1f MB above)\n", before_mb,
-                peak_mb, peak_mb - before_mb);
-    std::printf("Bitmaps' own size: %d x 106 x 106 x 4 = %.1f MB; goal: peak <= %.1f MB\n", items,
-                bitmaps_mb, bitmaps_mb + 64);
+    print_report(items, best_of(stages), measure_alone(fixture, runs), program_runs.front());
 
     std::error_code ignored;
     fs::remove_all(pattern, ignored);

@@ -61,9 +61,10 @@ void fill_disc(gfx::Bitmap& picture, gfx::Point centre, int radius, gfx::Argb co
                 picture.set_pixel(x, y, gfx::premultiply(color));
 }
 
-// A diagonal two-hue gradient with a few discs and the title: enough to tell the items apart.
-gfx::Bitmap preview_picture(gfx::Size size, int seed, std::string_view title_utf8, int frame = 0,
-                            bool rounded_alpha = false) {
+} // namespace
+
+gfx::Bitmap preview_picture(gfx::Size size, int seed, std::string_view title_utf8, int frame,
+                            bool rounded_alpha) {
     gfx::Bitmap picture = *gfx::Bitmap::create(size);
     gfx::Argb from = hue_color(seed * 47), to = hue_color(seed * 47 + 140);
     for (int y = 0; y < size.height; ++y)
@@ -97,6 +98,8 @@ gfx::Bitmap preview_picture(gfx::Size size, int seed, std::string_view title_utf
                       text::utf8_to_gbk(title_utf8), font, 0xFFFFFFFF, {4, true});
     return picture;
 }
+
+namespace {
 
 enum class PreviewKind {
     jpeg_wide,

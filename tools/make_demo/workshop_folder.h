@@ -4,6 +4,7 @@
 // loader benchmark: the workshop cache "steamapps/common/lumora/bin/workshopcache.json" with
 // its items, the video files and their preview pictures, and a program folder to run from.
 
+#include "platform/gfx/bitmap.h"
 #include "platform/text/text.h"
 
 #include <filesystem>
@@ -34,6 +35,11 @@ std::string cache_spelling(const std::filesystem::path& native_path);
 
 // Every byte as "%XX", the way some titles reach the cache.
 std::string percent_encoded(std::string_view utf8);
+
+// A preview as Lumora's items have them: a diagonal two-hue gradient with a few discs (moved
+// along by `frame`) and the title; optionally with transparent rounded corners.
+gfx::Bitmap preview_picture(gfx::Size size, int seed, std::string_view title_utf8, int frame = 0,
+                            bool rounded_alpha = false);
 
 bool write_bytes(const std::filesystem::path& path, std::span<const std::uint8_t> bytes);
 bool write_bytes(const std::filesystem::path& path, std::string_view bytes);
