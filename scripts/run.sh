@@ -1,8 +1,8 @@
 #!/usr/bin/env bash
 # Sets up and builds, makes a demo Steam folder with Lumora's workshop cache in ./demo (once per
 # checkout), and starts build/bin/korvane from a program folder inside it. Without a display
-# ($DISPLAY unset) the program runs on the headless display instead and its main window is saved
-# as a picture, whose path is printed.
+# ($DISPLAY unset) the program runs on a virtual display, a screenshot of its main window is
+# saved, the program is stopped and the screenshot's path is printed.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 scripts/setup.sh build
@@ -22,8 +22,23 @@ if [ -n "${DISPLAY:-}" ]; then
     exec "$program"
 fi
 
+# No display: a virtual one, a window manager on it, the program, and a screenshot of the main
+# window once the loader has shown it.
 screenshot="$PWD/demo/korvane-main-window.png"
 rm -f "$screenshot"
-KORVANE_DISPLAY=headless KORVANE_SCREENSHOT="$screenshot" timeout 120 "$program"
-echo "No display: the program ran on the headless display."
-echo "Its main window: $screenshot"
+pids=()
+trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done' EXIT
+exec {ready}<> <(:)
+Xvfb -displayfd "$ready" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
+pids+=($!)
+read -r -t 20 number <&"$ready"
+export DISPLAY=":$number"
+openbox --sm-disable >/dev/null 2>&1 &
+pids+=($!)
+"$program" &
+pids+=($!)
+window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Korvane$' | head -n 1)
+sleep 1 # let the list's first paint reach the screen
+import -window "$window" "$screenshot"
+echo "No display: the program ran on a virtual display."
+echo "Screenshot of its main window: $screenshot"
