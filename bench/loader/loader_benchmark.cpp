@@ -27,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 #include <fstream>
 #include <jpeglib.h>
 #include <mutex>
@@ -180,11 +181,19 @@ ProgramRun run_program(const Fixture& fixture) {
     return result;
 }
 
+double thread_cpu_seconds() {
+    timespec now{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &now);
+    return double(now.tv_sec) + double(now.tv_nsec) / 1e9;
+}
+
+// The stages measured alone run on this thread: its CPU time counts what they do and nothing
+// that other processes on a shared machine do.
 template <typename Fn>
 double timed(Fn&& fn) {
-    Clock::time_point start = Clock::now();
+    double start = thread_cpu_seconds();
     fn();
-    return seconds_between(start, Clock::now());
+    return thread_cpu_seconds() - start;
 }
 
 double file_times_alone(const Fixture& fixture) {
@@ -288,16 +297,18 @@ void print_report(int items, const Stages& s, const Alone& alone, const ProgramR
     std::printf("  start to progress text 1:  %8.3f s  (runtime, forms, loading window)\n",
                 s.to_text_1);
     std::printf("  catalogue (text 1 to 2):   %8.3f s\n", s.catalogue);
-    std::printf("    of which file times:     %8.3f s  (measured alone)\n", alone.file_times);
+    std::printf("    of which file times:     %8.3f s  (alone, CPU time)\n", alone.file_times);
     std::printf("    cache read/decode/split: %8.3f s  (the rest)\n",
                 s.catalogue - alone.file_times);
     std::printf("  sort (text 2 to 3):        %8.3f s\n", s.sort);
     std::printf("  list filling (text 3 to 4):%8.3f s\n", s.filling);
-    std::printf("    of which previews:       %8.3f s  (read and load into a group, alone)\n",
-                alone.previews);
+    std::printf(
+        "    of which previews:       %8.3f s  (read and load into a group, alone, CPU time)\n",
+        alone.previews);
     std::printf("    list calls:              %8.3f s  (the rest)\n", s.filling - alone.previews);
     std::printf("  refresh and show:          %8.3f s\n", s.showing);
-    std::printf("\nScaled-decode baseline:      %8.3f s  (libjpeg-turbo 1/8 scaled decode alone)\n",
+    std::printf("\nScaled-decode baseline:      %8.3f s  (libjpeg-turbo 1/8 scaled decode alone, "
+                "CPU time)\n",
                 alone.baseline);
     std::printf("Previews / baseline:         %8.2f    goal <= 1.3\n",
                 alone.previews / alone.baseline);
