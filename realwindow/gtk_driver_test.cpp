@@ -428,24 +428,6 @@ TEST_F(GtkDriverWithWindowManagerTest, MaximiseRestoreAndMinimiseWithoutEchoes) 
     EXPECT_EQ(m_listener.only("state"), std::vector<std::string>{"state normal"});
 }
 
-// The window manager takes the pointer over at its own pace: the pointer keeps moving until the
-// window follows, and only then lets go.
-bool drag_until_following(const std::string& window, gfx::Point via, gfx::Point to,
-                          const Idle& idle) {
-    std::optional<WindowGeometry> before = window_geometry(window, idle);
-    int step = 0;
-    bool following = wait_until(
-        [&] {
-            std::string x = std::to_string(via.x + step++ % 2);
-            xdotool({"mousemove", "--sync", x, std::to_string(via.y)}, idle);
-            return window_geometry(window, idle) != before;
-        },
-        5s, idle);
-    xdotool({"mousemove", "--sync", std::to_string(to.x), std::to_string(to.y), "mouseup", "1"},
-            idle);
-    return following;
-}
-
 TEST_F(GtkDriverWithWindowManagerTest, MoveAndSizingByTheWindowManagerFromAPress) {
     gfx::Rect outer{100, 100, 300, 200};
     std::string id = open_window("dragged", outer);
@@ -454,19 +436,37 @@ TEST_F(GtkDriverWithWindowManagerTest, MoveAndSizingByTheWindowManagerFromAPress
     ASSERT_TRUE(xdotool({"mousemove", "--sync", "200", "110", "mousedown", "1"}, pump()));
     ASSERT_TRUE(wait_for_events("press", 1));
     m_driver->begin_move(m_window, {200, 110});
-    ASSERT_TRUE(drag_until_following(id, {250, 150}, {260, 160}, pump()));
+    ASSERT_TRUE(drag_until_following(id, 250, 150, 260, 160, pump()));
     ASSERT_TRUE(wait_for_geometry(id, {160, 150, 300, 200}));
     ASSERT_TRUE(wait_for_events("geometry", 1));
     EXPECT_EQ(m_listener.only("geometry").back(), "geometry 160,150 300x200");
+    // The window manager saw the release; the window hears that its press is over.
+    EXPECT_EQ(m_listener.only("release"), std::vector<std::string>{"release left 100,10 @200,110"});
 
     ASSERT_TRUE(xdotool({"mousemove", "--sync", "459", "349", "mousedown", "1"}, pump()));
     ASSERT_TRUE(wait_for_events("press", 2));
     m_driver->begin_resize(m_window, display::ResizeEdge::bottom_right, {459, 349});
-    ASSERT_TRUE(drag_until_following(id, {480, 370}, {500, 390}, pump()));
+    ASSERT_TRUE(drag_until_following(id, 480, 370, 500, 390, pump()));
     EXPECT_TRUE(
         wait_until([&] { return m_listener.only("geometry").back() == "geometry 160,150 341x241"; },
                    5s, pump()))
         << m_listener.only("geometry").back();
+}
+
+// A click that is already over starts nothing that would follow the pointer.
+TEST_F(GtkDriverWithWindowManagerTest, NoMoveFromAPressAlreadyReleased) {
+    gfx::Rect outer{100, 100, 300, 200};
+    std::string id = open_window("clicked", outer);
+    ASSERT_TRUE(wait_for_geometry(id, outer));
+    ASSERT_TRUE(xdotool({"mousemove", "--sync", "200", "110", "click", "1"}, pump()));
+    ASSERT_TRUE(wait_for_events("release", 1));
+    m_driver->begin_move(m_window, {200, 110});
+    settle();
+    ASSERT_TRUE(xdotool({"mousemove", "--sync", "300", "210", "click", "1"}, pump()));
+    ASSERT_TRUE(wait_for_events("release", 2));
+    EXPECT_EQ(m_listener.only("press"), (std::vector<std::string>{"press left 100,10 @200,110",
+                                                                  "press left 200,110 @300,210"}));
+    EXPECT_EQ(window_geometry(id, pump()), (WindowGeometry{100, 100, 300, 200, true}));
 }
 
 } // namespace

@@ -183,6 +183,11 @@ TEST_F(OnScreenTest, EscOnTheMainWindowEndsTheProgramWithExitCode0) {
     start(make_demo());
     std::string id = wait_for_main_window();
     ASSERT_FALSE(id.empty());
+    // Esc with Ctrl, Shift or Alt is another key.
+    ASSERT_TRUE(
+        xdotool({"windowfocus", "--sync", id, "key", "ctrl+Escape", "shift+Escape", "alt+Escape"}));
+    std::this_thread::sleep_for(500ms);
+    EXPECT_TRUE(m_program->running());
     bool ended = press_key_until(
         id, "Escape", [&] { return !m_program->running(); }, 20s);
     EXPECT_TRUE(ended);
@@ -285,8 +290,52 @@ TEST_F(OnScreenWithWindowManagerTest, MaximiseAndRestoreThroughTheTitleBarButton
     EXPECT_TRUE(wait_until([&] { return window_geometry(id) == main_window; }, 10s));
     EXPECT_EQ(window_property(id, "_NET_WM_STATE").find("MAXIMIZED"), std::string::npos);
 
+    // Minimised by its button, back through the window manager where it was.
+    std::vector<std::string> minimize = screen_point(main_window, 696, 4, 24, 24);
+    ASSERT_TRUE(xdotool({"mousemove", "--sync", minimize[0], minimize[1], "click", "1"}));
+    EXPECT_TRUE(
+        wait_until([&] { return !window_geometry(id).value_or(main_window).viewable; }, 10s));
+    ASSERT_TRUE(xdotool({"windowactivate", "--sync", id}));
+    EXPECT_TRUE(wait_until([&] { return window_geometry(id) == main_window; }, 10s));
+
     EXPECT_TRUE(press_key_until(
         id, "Escape", [&] { return !m_program->running(); }, 20s));
+    EXPECT_EQ(exit_status(), 0);
+}
+
+// A press in the title bar starts the window manager's move, one on the edge its sizing; the
+// program follows: after the sizing the close button stands at the new right edge.
+TEST_F(OnScreenWithWindowManagerTest, TheFrameMovesAndSizesTheWindowThroughTheWindowManager) {
+    start(make_demo());
+    std::string id = wait_for_main_window();
+    ASSERT_FALSE(id.empty());
+    ASSERT_TRUE(wait_until([&] { return window_geometry(id) == main_window; }, 10s));
+
+    int x = main_window.x + 400;
+    int y = main_window.y + 15;
+    ASSERT_TRUE(
+        xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "mousedown", "1"}));
+    ASSERT_TRUE(drag_until_following(id, x + 30, y + 20, x + 50, y + 40));
+    WindowGeometry moved{main_window.x + 50, main_window.y + 40, 791, 544, true};
+    ASSERT_TRUE(wait_until([&] { return window_geometry(id) == moved; }, 10s));
+
+    x = moved.x + moved.width - 2;
+    y = moved.y + 300;
+    ASSERT_TRUE(
+        xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "mousedown", "1"}));
+    ASSERT_TRUE(drag_until_following(id, x + 30, y, x + 60, y));
+    WindowGeometry sized{moved.x, moved.y, 791 + 60, 544, true};
+    ASSERT_TRUE(wait_until([&] { return window_geometry(id) == sized; }, 10s));
+
+    // The program lays the window out once it hears of the new size; until then a click there
+    // lands on the title bar.
+    std::vector<std::string> close = screen_point(sized, sized.width - 29, 4, 24, 24);
+    EXPECT_TRUE(wait_until(
+        [&] {
+            xdotool({"mousemove", "--sync", close[0], close[1], "click", "1"});
+            return m_program->wait(1s).has_value();
+        },
+        10s));
     EXPECT_EQ(exit_status(), 0);
 }
 

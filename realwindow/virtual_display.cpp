@@ -5,7 +5,6 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
-#include <thread>
 #include <unistd.h>
 
 namespace realwindow {
@@ -64,6 +63,8 @@ VirtualDisplay::~VirtualDisplay() {
     m_server.stop();
 }
 
+// Ready means managing: a window shown after the window manager announced itself may still go
+// unmanaged while it starts, so a probe window must come up first.
 bool VirtualDisplay::start_window_manager(std::chrono::milliseconds timeout) {
     ProcessOptions options;
     options.capture_output = false;
@@ -72,14 +73,17 @@ bool VirtualDisplay::start_window_manager(std::chrono::milliseconds timeout) {
         return false;
     m_window_manager.emplace(std::move(*window_manager));
     auto deadline = Clock::now() + timeout;
-    while (Clock::now() < deadline) {
-        if (window_manager_running())
-            return true;
-        if (!m_window_manager->running())
-            return false;
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return false;
+    if (!wait_until(window_manager_running, timeout))
+        return false;
+    std::optional<Process> probe = Process::start({"xev", "-name", "korvane-probe"});
+    if (!probe)
+        return false;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
+    return wait_until(
+        [] {
+            return !find_windows({"--onlyvisible", "--name", "^korvane-probe$"}).empty();
+        },
+        left);
 }
 
 } // namespace realwindow

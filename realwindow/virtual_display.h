@@ -24,9 +24,9 @@ public:
 
     const std::string& name() const { return m_name; }
 
-    // Starts openbox and waits until it manages the screen; false when it is not installed or
-    // does not come up within `timeout`.
-    bool start_window_manager(std::chrono::milliseconds timeout = std::chrono::seconds(5));
+    // Starts openbox and waits until it manages windows; false when it is not installed or does
+    // not come up within `timeout`.
+    bool start_window_manager(std::chrono::milliseconds timeout = std::chrono::seconds(10));
 
 private:
     VirtualDisplay(Process server, std::string name)

@@ -104,6 +104,22 @@ bool press_key_until(const std::string& window, const std::string& key,
     return false;
 }
 
+bool drag_until_following(const std::string& window, int via_x, int via_y, int to_x, int to_y,
+                          const Idle& idle) {
+    std::optional<WindowGeometry> before = window_geometry(window, idle);
+    int step = 0;
+    bool following = wait_until(
+        [&] {
+            std::string x = std::to_string(via_x + step++ % 2);
+            xdotool({"mousemove", "--sync", x, std::to_string(via_y)}, idle);
+            return window_geometry(window, idle) != before;
+        },
+        std::chrono::seconds(5), idle);
+    xdotool({"mousemove", "--sync", std::to_string(to_x), std::to_string(to_y), "mouseup", "1"},
+            idle);
+    return following;
+}
+
 std::string window_property(const std::string& window, const std::string& property,
                             const Idle& idle) {
     return run_tool({"xprop", "-id", window, property}, std::chrono::seconds(5), idle).output;

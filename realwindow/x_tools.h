@@ -54,6 +54,12 @@ bool press_key_until(const std::string& window, const std::string& key,
                      const std::function<bool()>& done, std::chrono::milliseconds timeout,
                      const Idle& idle = {});
 
+// With the button held on `window`, after a window manager's move or sizing was asked for: the
+// window manager takes the pointer over at its own pace, so the pointer keeps moving near `via`
+// until the window follows, then goes to `to` and lets go. Tells whether the window followed.
+bool drag_until_following(const std::string& window, int via_x, int via_y, int to_x, int to_y,
+                          const Idle& idle = {});
+
 // `xprop -id WINDOW PROPERTY`'s answer, e.g. "_NET_WM_STATE(ATOM) = _NET_WM_STATE_SKIP_TASKBAR".
 std::string window_property(const std::string& window, const std::string& property,
                             const Idle& idle = {});

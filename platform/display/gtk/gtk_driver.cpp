@@ -150,6 +150,9 @@ struct Toplevel {
     // Where the window manager puts the window back when it is restored from maximised.
     gfx::Rect before_maximize;
     bool maximized = false;
+    // While a window manager takes a shown window in, the positions that the window system
+    // reports are passing ones until the window manager says where the window stands.
+    std::optional<Clock::time_point> placing_until;
     gfx::Size shaped_size;
     guint settle_source = 0;            // looks at the echo filters once their requests are over
     cairo_surface_t* content = nullptr; // the last presented surface
@@ -229,11 +232,13 @@ private:
     void expect_state(Toplevel& window, WindowState state);
     void watch_echoes(Toplevel& window);
     void report_rect(Toplevel& window, std::optional<gfx::Rect> news);
+    static gfx::Rect current_outer(const Toplevel& window);
     void report_state(Toplevel& window, std::optional<WindowState> news);
     GtkWidget* open_dialog(const MessageBoxRequest& request, std::function<void(int)> on_closed);
     void deliver(WindowHandle window, std::function<void(Listener&)> call);
-    void deliver_mouse(Toplevel& window, MouseAction action, MouseButton button, double x, double y,
-                       double x_root, double y_root, guint state);
+    void deliver_mouse(WindowHandle window, const MouseEvent& event);
+    void hand_press_over(WindowHandle window);
+    bool press_held(const Toplevel& window) const;
     void run_guarded(const std::function<void()>& call);
     void rethrow_pending();
     void destroy_all();
@@ -253,8 +258,13 @@ private:
     GtkWidget* m_owner = nullptr;
     std::map<Cursor, GdkCursor*> m_cursors;
     // The press that a move or sizing of the window manager continues.
-    guint m_press_button = GDK_BUTTON_PRIMARY;
-    guint32 m_press_time = GDK_CURRENT_TIME;
+    struct Press {
+        WindowHandle window = no_window;
+        guint button = GDK_BUTTON_PRIMARY;
+        guint32 time = GDK_CURRENT_TIME;
+        MouseEvent event;
+        bool held = false;
+    } m_press;
 
     std::map<TimerId, std::shared_ptr<Timer>> m_timers;
     TimerId m_next_timer = 1;
@@ -485,10 +495,10 @@ void GtkDriver::destroy_window(WindowHandle handle) {
 
 void GtkDriver::show(WindowHandle handle) {
     if (Toplevel* window = find(handle)) {
-        // A hidden window may have been moved meanwhile; show it where the runtime has it. While
-        // a window manager takes the window in, it reports passing positions.
+        // A hidden window may have been moved meanwhile; show it where the runtime has it.
         gfx::Rect outer = window->geometry.known();
-        expect_rect(*window, outer);
+        window->placing_until = Clock::now() + EchoFilter<gfx::Rect>::lifetime;
+        watch_echoes(*window);
         gtk_window_move(window->window(), outer.x, outer.y);
         gtk_widget_show(window->widget);
     }
@@ -548,7 +558,7 @@ void GtkDriver::restore(WindowHandle handle) {
 
 void GtkDriver::activate(WindowHandle handle) {
     if (Toplevel* window = find(handle))
-        gtk_window_present_with_time(window->window(), m_press_time);
+        gtk_window_present_with_time(window->window(), m_press.time);
 }
 
 void GtkDriver::present(WindowHandle handle, const gfx::Bitmap& surface, gfx::Rect damage) {
@@ -582,15 +592,44 @@ void GtkDriver::present(WindowHandle handle, const gfx::Bitmap& surface, gfx::Re
 }
 
 void GtkDriver::begin_move(WindowHandle handle, gfx::Point screen_point) {
-    if (Toplevel* window = find(handle))
-        gtk_window_begin_move_drag(window->window(), gint(m_press_button), screen_point.x,
-                                   screen_point.y, m_press_time);
+    if (Toplevel* window = find(handle); window && press_held(*window)) {
+        gtk_window_begin_move_drag(window->window(), gint(m_press.button), screen_point.x,
+                                   screen_point.y, m_press.time);
+        hand_press_over(handle);
+    }
 }
 
 void GtkDriver::begin_resize(WindowHandle handle, ResizeEdge edge, gfx::Point screen_point) {
-    if (Toplevel* window = find(handle))
-        gtk_window_begin_resize_drag(window->window(), edge_of(edge), gint(m_press_button),
-                                     screen_point.x, screen_point.y, m_press_time);
+    if (Toplevel* window = find(handle); window && press_held(*window)) {
+        gtk_window_begin_resize_drag(window->window(), edge_of(edge), gint(m_press.button),
+                                     screen_point.x, screen_point.y, m_press.time);
+        hand_press_over(handle);
+    }
+}
+
+// A move or sizing continues a press that is still held: one that began with a click already
+// over would follow the pointer with no button down.
+bool GtkDriver::press_held(const Toplevel& window) const {
+    if (!m_press.held || m_press.window != window.handle)
+        return false;
+    GdkWindow* gdk_window = gtk_widget_get_window(window.widget);
+    GdkSeat* seat = gdk_display_get_default_seat(gdk_window_get_display(gdk_window));
+    GdkModifierType state = GdkModifierType(0);
+    gdk_window_get_device_position(gdk_window, gdk_seat_get_pointer(seat), nullptr, nullptr,
+                                   &state);
+    constexpr guint first_button_mask = GDK_BUTTON1_MASK;
+    return (state & (first_button_mask << (m_press.button - 1))) != 0;
+}
+
+// The window manager takes the press over and sees its release; for the window the button is
+// up now, so that the runtime lets the pressed control go.
+void GtkDriver::hand_press_over(WindowHandle window) {
+    if (!m_press.held || m_press.window != window)
+        return;
+    m_press.held = false;
+    MouseEvent release = m_press.event;
+    release.action = MouseAction::release;
+    deliver_mouse(window, release);
 }
 
 GdkCursor* GtkDriver::cursor(Cursor shape) {
@@ -807,12 +846,26 @@ bool GtkDriver::settle(WindowHandle handle) {
     Toplevel* window = find(handle);
     if (!window)
         return false;
-    report_rect(*window, window->geometry.settle(Clock::now()));
-    report_state(*window, window->state.settle(Clock::now()));
-    if (window->geometry.in_flight() || window->state.in_flight())
+    Clock::time_point now = Clock::now();
+    if (window->placing_until && now >= *window->placing_until) {
+        window->placing_until.reset();
+        report_rect(*window, window->geometry.observe(current_outer(*window), now));
+    }
+    report_rect(*window, window->geometry.settle(now));
+    report_state(*window, window->state.settle(now));
+    if (window->placing_until || window->geometry.in_flight() || window->state.in_flight())
         return true;
     window->settle_source = 0;
     return false;
+}
+
+// Asks the window system where the window stands now.
+gfx::Rect GtkDriver::current_outer(const Toplevel& window) {
+    GdkWindow* gdk_window = gtk_widget_get_window(window.widget);
+    int x = 0;
+    int y = 0;
+    gdk_window_get_root_origin(gdk_window, &x, &y);
+    return {x, y, gdk_window_get_width(gdk_window), gdk_window_get_height(gdk_window)};
 }
 
 void GtkDriver::report_rect(Toplevel& window, std::optional<gfx::Rect> news) {
@@ -832,6 +885,12 @@ void GtkDriver::report_state(Toplevel& window, std::optional<WindowState> news) 
 void GtkDriver::on_configure(Toplevel& window, const GdkEventConfigure& event) {
     gfx::Rect outer{event.x, event.y, event.width, event.height};
     apply_shape(window, {outer.width, outer.height});
+    if (window.placing_until) {
+        // Only the window manager's own word ends the placing; without one, time does.
+        if (!event.send_event)
+            return;
+        window.placing_until.reset();
+    }
     report_rect(window, window.geometry.observe(outer, Clock::now()));
 }
 
@@ -852,16 +911,19 @@ void GtkDriver::on_key_press(Toplevel& window, const GdkEventKey& event) {
     });
 }
 
-void GtkDriver::deliver_mouse(Toplevel& window, MouseAction action, MouseButton button, double x,
-                              double y, double x_root, double y_root, guint state) {
+void GtkDriver::deliver_mouse(WindowHandle window, const MouseEvent& event) {
+    deliver(window, [=](Listener& listener) { listener.on_mouse(window, event); });
+}
+
+MouseEvent mouse_event(MouseAction action, MouseButton button, double x, double y, double x_root,
+                       double y_root, guint state) {
     MouseEvent event;
     event.action = action;
     event.button = button;
     event.position = {int(std::floor(x)), int(std::floor(y))};
     event.screen_position = {int(std::floor(x_root)), int(std::floor(y_root))};
     event.modifiers = modifiers_of(state);
-    deliver(window.handle,
-            [=, handle = window.handle](Listener& listener) { listener.on_mouse(handle, event); });
+    return event;
 }
 
 // The window system reports a double-click as press, release, press, double-press, release;
@@ -887,13 +949,9 @@ void GtkDriver::on_button(Toplevel& window, const GdkEventButton& event) {
         if (double_press_follows(event))
             return;
         action = MouseAction::press;
-        m_press_button = event.button;
-        m_press_time = event.time;
         break;
     case GDK_2BUTTON_PRESS:
         action = MouseAction::double_click;
-        m_press_button = event.button;
-        m_press_time = event.time;
         break;
     case GDK_BUTTON_RELEASE:
         action = MouseAction::release;
@@ -901,20 +959,25 @@ void GtkDriver::on_button(Toplevel& window, const GdkEventButton& event) {
     default:
         return; // a triple press follows its own plain press
     }
-    deliver_mouse(window, action, *button, event.x, event.y, event.x_root, event.y_root,
-                  event.state);
+    MouseEvent mouse =
+        mouse_event(action, *button, event.x, event.y, event.x_root, event.y_root, event.state);
+    bool held = action != MouseAction::release;
+    m_press.held = held;
+    if (held)
+        m_press = {window.handle, event.button, event.time, mouse, true};
+    deliver_mouse(window.handle, mouse);
 }
 
 void GtkDriver::on_motion(Toplevel& window, const GdkEventMotion& event) {
-    deliver_mouse(window, MouseAction::move, MouseButton::none, event.x, event.y, event.x_root,
-                  event.y_root, event.state);
+    deliver_mouse(window.handle, mouse_event(MouseAction::move, MouseButton::none, event.x, event.y,
+                                             event.x_root, event.y_root, event.state));
 }
 
 void GtkDriver::on_leave(Toplevel& window, const GdkEventCrossing& event) {
     if (event.detail == GDK_NOTIFY_INFERIOR)
         return;
-    deliver_mouse(window, MouseAction::leave, MouseButton::none, event.x, event.y, event.x_root,
-                  event.y_root, event.state);
+    deliver_mouse(window.handle, mouse_event(MouseAction::leave, MouseButton::none, event.x,
+                                             event.y, event.x_root, event.y_root, event.state));
 }
 
 void GtkDriver::on_scroll(Toplevel& window, const GdkEventScroll& event) {
@@ -935,14 +998,10 @@ void GtkDriver::on_scroll(Toplevel& window, const GdkEventScroll& event) {
     int delta = window.wheel.add(notches_down);
     if (delta == 0)
         return;
-    MouseEvent wheel;
-    wheel.action = MouseAction::wheel;
-    wheel.position = {int(std::floor(event.x)), int(std::floor(event.y))};
-    wheel.screen_position = {int(std::floor(event.x_root)), int(std::floor(event.y_root))};
-    wheel.modifiers = modifiers_of(event.state);
+    MouseEvent wheel = mouse_event(MouseAction::wheel, MouseButton::none, event.x, event.y,
+                                   event.x_root, event.y_root, event.state);
     wheel.wheel_delta = delta;
-    deliver(window.handle,
-            [=, handle = window.handle](Listener& listener) { listener.on_mouse(handle, wheel); });
+    deliver_mouse(window.handle, wheel);
 }
 
 void GtkDriver::on_focus(Toplevel& window, bool active) {
