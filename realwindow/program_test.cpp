@@ -270,12 +270,20 @@ protected:
 };
 
 TEST_F(OnScreenWithWindowManagerTest, MaximiseAndRestoreThroughTheTitleBarButtons) {
-    start(make_demo());
+    fs::path folder = make_demo();
+    std::unique_ptr<WindowLog> log = WindowLog::start();
+    ASSERT_TRUE(log) << "xev did not start";
+    start(folder);
     std::string id = wait_for_main_window();
     ASSERT_FALSE(id.empty());
     ASSERT_TRUE(wait_until([&] { return window_geometry(id) == main_window; }, 10s));
     EXPECT_NE(window_property(id, "_NET_FRAME_EXTENTS").find("= 0, 0, 0, 0"), std::string::npos)
         << "the window manager adds no frame";
+    // What the window manager shows are its frames: they are as large as the windows, so the
+    // loading window has no decoration either.
+    std::vector<ShownWindow> shown = log->shown();
+    ASSERT_FALSE(shown.empty());
+    EXPECT_EQ(shown.front().geometry, loading_window);
 
     const WindowGeometry work_area{0, 0, 1280, 800, true};
     std::vector<std::string> maximize = screen_point(main_window, 728, 4, 24, 24);
