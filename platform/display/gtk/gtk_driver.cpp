@@ -573,6 +573,11 @@ void GtkDriver::present(WindowHandle handle, const gfx::Bitmap& surface, gfx::Re
             cairo_surface_destroy(content);
         content =
             cairo_image_surface_create(CAIRO_FORMAT_ARGB32, surface.width(), surface.height());
+        if (cairo_surface_status(content) != CAIRO_STATUS_SUCCESS) {
+            // Out of memory: the window shows nothing rather than failing.
+            cairo_surface_destroy(std::exchange(content, nullptr));
+            return;
+        }
         damage = bounds;
         gtk_widget_queue_draw(window->widget);
     }
@@ -624,8 +629,6 @@ bool GtkDriver::press_held(const Toplevel& window) const {
 // The window manager takes the press over and sees its release; for the window the button is
 // up now, so that the runtime lets the pressed control go.
 void GtkDriver::hand_press_over(WindowHandle window) {
-    if (!m_press.held || m_press.window != window)
-        return;
     m_press.held = false;
     MouseEvent release = m_press.event;
     release.action = MouseAction::release;
@@ -820,12 +823,14 @@ void GtkDriver::deliver(WindowHandle handle, std::function<void(Listener&)> call
 
 // --- What the window system reports ---
 
-// A move and a sizing in one request reach the window system as a move, then a sizing.
+// A move and a sizing in one request reach the window system as a move, then a sizing; the
+// echo carries the size that the window system can give (never an empty one).
 void GtkDriver::expect_rect(Toplevel& window, gfx::Rect outer) {
     gfx::Rect before = window.geometry.known();
+    gfx::Size size = drawable_size({outer.width, outer.height});
     if (outer.x != before.x || outer.y != before.y)
         window.geometry.expect({outer.x, outer.y, before.width, before.height}, Clock::now());
-    window.geometry.expect(outer, Clock::now());
+    window.geometry.expect({outer.x, outer.y, size.width, size.height}, Clock::now());
     watch_echoes(window);
 }
 
