@@ -63,8 +63,8 @@ VirtualDisplay::~VirtualDisplay() {
     m_server.stop();
 }
 
-// Ready means managing: a window shown after the window manager announced itself may still go
-// unmanaged while it starts, so a probe window must come up first.
+// Ready means managing: a window shown while the window manager starts may be dropped even after
+// it announced itself, so probe windows are shown until one comes up.
 bool VirtualDisplay::start_window_manager(std::chrono::milliseconds timeout) {
     ProcessOptions options;
     options.capture_output = false;
@@ -75,15 +75,17 @@ bool VirtualDisplay::start_window_manager(std::chrono::milliseconds timeout) {
     auto deadline = Clock::now() + timeout;
     if (!wait_until(window_manager_running, timeout))
         return false;
-    std::optional<Process> probe = Process::start({"xev", "-name", "korvane-probe"});
-    if (!probe)
-        return false;
-    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - Clock::now());
-    return wait_until(
-        [] {
-            return !find_windows({"--onlyvisible", "--name", "^korvane-probe$"}).empty();
-        },
-        left);
+    auto probe_shown = [] {
+        return !find_windows({"--onlyvisible", "--name", "^korvane-probe$"}).empty();
+    };
+    while (Clock::now() < deadline) {
+        std::optional<Process> probe = Process::start({"xev", "-name", "korvane-probe"});
+        if (!probe)
+            return false;
+        if (wait_until(probe_shown, std::chrono::seconds(1)))
+            return true;
+    }
+    return false;
 }
 
 } // namespace realwindow
