@@ -13,6 +13,8 @@ namespace display {
 
 struct HeadlessDriver::Window {
     HeadlessWindowInfo info;
+    // Where a window manager puts the window back when it leaves maximised or minimised.
+    gfx::Rect normal_outer;
     std::optional<gfx::Bitmap> surface;
     int presents = 0;
 };
@@ -133,19 +135,19 @@ void HeadlessDriver::set_title(WindowHandle window, std::string_view cp936_title
 void HeadlessDriver::minimize(WindowHandle window) {
     Lock lock(m_mutex);
     if (Window* w = find(window))
-        w->info.state = WindowState::minimized;
+        change_state(*w, WindowState::minimized);
 }
 
 void HeadlessDriver::maximize(WindowHandle window) {
     Lock lock(m_mutex);
     if (Window* w = find(window))
-        w->info.state = WindowState::maximized;
+        change_state(*w, WindowState::maximized);
 }
 
 void HeadlessDriver::restore(WindowHandle window) {
     Lock lock(m_mutex);
     if (Window* w = find(window))
-        w->info.state = WindowState::normal;
+        change_state(*w, WindowState::normal);
 }
 
 void HeadlessDriver::activate(WindowHandle window) {
@@ -196,6 +198,10 @@ gfx::Size HeadlessDriver::primary_screen_size() {
 // The monitor that overlaps the rectangle most, else the closest one, else the primary one.
 gfx::Rect HeadlessDriver::work_area_nearest(gfx::Rect rect) {
     Lock lock(m_mutex);
+    return work_area_nearest_locked(rect);
+}
+
+gfx::Rect HeadlessDriver::work_area_nearest_locked(gfx::Rect rect) const {
     const Monitor* best = &m_monitors.front();
     long long best_overlap = overlap_area(rect, best->bounds);
     long long best_distance = distance_squared(rect, best->bounds);
@@ -364,7 +370,7 @@ void HeadlessDriver::system_set_state(WindowHandle window, WindowState state) {
             Window* w = find(window);
             if (!w)
                 return;
-            w->info.state = state;
+            follow_system_state(*w, state);
         }
         if (m_listener)
             m_listener->on_state_changed(window, state);
@@ -559,6 +565,24 @@ void HeadlessDriver::fire_due_timers(std::chrono::milliseconds until) {
         lock.lock();
     }
     m_clock = until;
+}
+
+// Like a window manager, a maximised window covers the work area of its monitor and a restored
+// one goes back where it was, so that input lands where the runtime now draws its controls.
+void HeadlessDriver::follow_system_state(Window& window, WindowState state) {
+    if (window.info.state == state)
+        return;
+    change_state(window, state);
+    if (state == WindowState::maximized)
+        window.info.outer = work_area_nearest_locked(window.normal_outer);
+    else if (state == WindowState::normal)
+        window.info.outer = window.normal_outer;
+}
+
+void HeadlessDriver::change_state(Window& window, WindowState state) {
+    if (window.info.state == WindowState::normal)
+        window.normal_outer = window.info.outer;
+    window.info.state = state;
 }
 
 bool HeadlessDriver::on_ui_thread() const {

@@ -149,6 +149,9 @@ private:
     void wait_for_work(Lock& lock);
     void deliver_mouse(WindowHandle window, MouseEvent event);
     void fire_due_timers(std::chrono::milliseconds until);
+    void change_state(Window& window, WindowState state);
+    void follow_system_state(Window& window, WindowState state);
+    gfx::Rect work_area_nearest_locked(gfx::Rect rect) const;
     bool on_ui_thread() const;
     Window* find(WindowHandle window);
     const Window* find(WindowHandle window) const;

@@ -101,6 +101,35 @@ TEST_F(ControlTest, TheMouseGoesToTheTopmostDrawnControlInsideTheClipElseToTheFr
     EXPECT_EQ(m_journal.entries(), (std::vector<std::string>{"released 5,6"}));
 }
 
+// The window manager maximising the window moves its input with it: a control beyond the
+// window's old size takes clicks once the window covers the work area, and again after restore
+// the old corner answers.
+TEST_F(ControlTest, AfterTheWindowManagerMaximisesClicksReachControlsAtTheirNewPlace) {
+    constexpr ControlId far_one{6};
+    WindowDecl w = framed_window();
+    w.controls.insert(w.controls.begin(), swatch(far_one, {500, 300, 20, 20}, green_argb));
+    auto app = start(w);
+    ASSERT_TRUE(app.wait_until([] { return is_window_loaded(first_window); }));
+    display::WindowHandle handle = *app.handle(first_window);
+
+    app.display().system_set_state(handle, display::WindowState::maximized);
+    app.wait_until_idle();
+    EXPECT_EQ(app.window_info(first_window)->outer, (gfx::Rect{0, 0, 1920, 1040}));
+    app.click(first_window, {505, 306});
+    EXPECT_EQ(Swatch::journal().entries(),
+              (std::vector<std::string>{"swatch6 press 5,6", "swatch6 release 5,6"}));
+
+    Swatch::journal().clear();
+    app.display().system_set_state(handle, display::WindowState::normal);
+    app.wait_until_idle();
+    EXPECT_EQ(app.window_info(first_window)->outer, (gfx::Rect{300, 200, 100, 80}));
+    app.click(first_window, {505, 306});
+    app.click(first_window, {35, 36});
+    EXPECT_EQ(
+        Swatch::journal().entries(),
+        (std::vector<std::string>{"swatch6 left", "swatch3 press 5,6", "swatch3 release 5,6"}));
+}
+
 // A press captures the mouse: the release goes to the pressed control wherever it happens, and
 // the control under the pointer is told when the pointer leaves it.
 TEST_F(ControlTest, APressCapturesTheMouseUntilTheRelease) {
