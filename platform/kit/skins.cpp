@@ -13,9 +13,10 @@ public:
     explicit CarriedSkin(const KitSkinValue& value)
         : m_state_skin(std::make_shared<const StateSkin>(
               decode_group(value.group(IconboxSkinGroup::list_background)))),
-          m_list_skin(std::make_shared<const ListSkin>(decode_list(value))) {}
+          m_list_skin(decode_list(value)) {}
 
     std::shared_ptr<const StateSkin> state_skin() const { return m_state_skin; }
+    // Null when a picture of the list's groups does not decode.
     std::shared_ptr<const ListSkin> list_skin() const { return m_list_skin; }
 
 private:
@@ -34,19 +35,33 @@ private:
         return group.slot(state).fill.value_or(0);
     }
 
-    static ListSkin decode_list(const KitSkinValue& value) {
+    static bool decoded_whole(const SkinGroup& group, const StateSkin& skin) {
+        for (std::size_t state = 0; state < skin.pictures.size(); ++state)
+            if (!group.slots[state].png.empty() && !skin.pictures[state])
+                return false;
+        return true;
+    }
+
+    static std::shared_ptr<const ListSkin> decode_list(const KitSkinValue& value) {
+        const SkinGroup& background = value.group(IconboxSkinGroup::list_background);
         const SkinGroup& item = value.group(IconboxSkinGroup::item);
         const SkinGroup& selected = value.group(IconboxSkinGroup::selected_item);
+        const SkinGroup& bar = value.group(IconboxSkinGroup::scroll_bar);
+        const SkinGroup& up = value.group(IconboxSkinGroup::scroll_up);
+        const SkinGroup& down = value.group(IconboxSkinGroup::scroll_down);
         ListSkin skin;
-        skin.background = decode_group(value.group(IconboxSkinGroup::list_background));
+        skin.background = decode_group(background);
         skin.hot_cell = fill(item, SkinState::hot);
         skin.pressed_cell = fill(item, SkinState::pressed);
         skin.selected_cell = fill(selected, SkinState::normal);
         skin.selected_hot_cell = fill(selected, SkinState::hot);
-        skin.scroll_bar = decode_group(value.group(IconboxSkinGroup::scroll_bar));
-        skin.up_arrow = decode_group(value.group(IconboxSkinGroup::scroll_up));
-        skin.down_arrow = decode_group(value.group(IconboxSkinGroup::scroll_down));
-        return skin;
+        skin.scroll_bar = decode_group(bar);
+        skin.up_arrow = decode_group(up);
+        skin.down_arrow = decode_group(down);
+        bool whole = decoded_whole(background, skin.background) &&
+                     decoded_whole(bar, skin.scroll_bar) && decoded_whole(up, skin.up_arrow) &&
+                     decoded_whole(down, skin.down_arrow);
+        return whole ? std::make_shared<const ListSkin>(std::move(skin)) : nullptr;
     }
 
     std::shared_ptr<const StateSkin> m_state_skin;
@@ -85,7 +100,8 @@ std::shared_ptr<const StateSkin> state_skin_of(const runtime::PropertyValue& val
 }
 
 std::shared_ptr<const ListSkin> list_skin_of(const runtime::PropertyValue& value) {
-    if (auto carried = runtime::structured_of<CarriedSkin>(value))
+    auto carried = runtime::structured_of<CarriedSkin>(value);
+    if (carried && carried->list_skin())
         return carried->list_skin();
     return builtin_list_skin();
 }

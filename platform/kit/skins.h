@@ -2,7 +2,9 @@
 
 // Where the kit's controls get their skins. A skin property holds a built-in skin's number, or
 // a skin value that a form carries (made with skin_property()); anything else stands for the
-// control type's built-in skin. A carried skin is decoded once, when the form makes its value.
+// control type's built-in skin. A carried skin is decoded once, when the form makes its value;
+// a list whose carried skin holds a picture that does not decode falls back to the built-in
+// skin.
 
 #include "platform/kit/kit_skin_value.h"
 #include "platform/kit/list_skin.h"

@@ -8,6 +8,7 @@
 #include "platform/kit/iconbox_ex_operations.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/properties.h"
+#include "platform/kit/skins.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/testing/test_application.h"
 #include "platform/runtime/with_control.h"
@@ -403,6 +404,26 @@ TEST_F(KitWindowTest, WheelAndScrollBarScrollTheRows) {
     auto events = m_journal.take();
     ASSERT_FALSE(events.empty());
     EXPECT_EQ(events.back(), "released 37,1");
+}
+
+// The list draws the skin its property carries; a carried skin whose pictures do not decode
+// leaves the built-in one in place.
+TEST_F(KitWindowTest, TheListDrawsTheBackgroundOfTheSkinItCarries) {
+    gfx::Point inside = list_point(400, 300);
+    gfx::Argb builtin = pixels().argb_at(inside.x, inside.y);
+
+    gfx::Bitmap red_picture = *gfx::Bitmap::create({8, 8});
+    red_picture.fill(gfx::premultiply(gfx::argb(255, 200, 0, 0)));
+    KitSkinValue red;
+    red.group(IconboxSkinGroup::list_background).slot(SkinState::normal).png =
+        gfx::encode_png(red_picture);
+    runtime::write_unit_property(skinned, list_id, IconboxExProperty::skin, skin_property(red));
+    EXPECT_EQ(pixels().argb_at(inside.x, inside.y), gfx::argb(255, 200, 0, 0));
+
+    KitSkinValue broken = red;
+    broken.group(IconboxSkinGroup::list_background).slot(SkinState::normal).png.resize(20);
+    runtime::write_unit_property(skinned, list_id, IconboxExProperty::skin, skin_property(broken));
+    EXPECT_EQ(pixels().argb_at(inside.x, inside.y), builtin);
 }
 
 TEST_F(KitWindowTest, ListCommandsFailWithoutEffectOnAMissingList) {
