@@ -2,8 +2,8 @@
 
 #include "platform/display/gtk/echo_filter.h"
 #include "platform/display/gtk/input_translation.h"
-#include "platform/display/gtk/nearest_monitor.h"
 #include "platform/display/gtk/task_queue.h"
+#include "platform/display/nearest_monitor.h"
 #include "platform/display/shape.h"
 #include "platform/text/code_page.h"
 

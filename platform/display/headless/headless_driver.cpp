@@ -1,5 +1,6 @@
 #include "platform/display/headless/headless_driver.h"
 
+#include "platform/display/nearest_monitor.h"
 #include "platform/display/shape.h"
 #include "platform/gfx/png_encoder.h"
 
@@ -29,28 +30,6 @@ struct HeadlessDriver::Box {
     MessageBoxRequest request;
     std::optional<int> answer;
 };
-
-namespace {
-
-long long distance_squared(gfx::Rect a, gfx::Rect b) {
-    auto gap = [](int a0, int a1, int b0, int b1) -> long long {
-        if (a1 <= b0)
-            return b0 - a1;
-        if (b1 <= a0)
-            return a0 - b1;
-        return 0;
-    };
-    long long dx = gap(a.left(), a.right(), b.left(), b.right());
-    long long dy = gap(a.top(), a.bottom(), b.top(), b.bottom());
-    return dx * dx + dy * dy;
-}
-
-long long overlap_area(gfx::Rect a, gfx::Rect b) {
-    gfx::Rect i = a.intersected(b);
-    return i.is_empty() ? 0 : (long long)i.width * i.height;
-}
-
-} // namespace
 
 HeadlessDriver::HeadlessDriver() {
     m_monitors = {{{0, 0, 1920, 1080}, {0, 0, 1920, 1040}}};
@@ -195,27 +174,14 @@ gfx::Size HeadlessDriver::primary_screen_size() {
     return {m_monitors.front().bounds.width, m_monitors.front().bounds.height};
 }
 
-// The monitor that overlaps the rectangle most, else the closest one, else the primary one.
 gfx::Rect HeadlessDriver::work_area_nearest(gfx::Rect rect) {
     Lock lock(m_mutex);
     return work_area_nearest_locked(rect);
 }
 
 gfx::Rect HeadlessDriver::work_area_nearest_locked(gfx::Rect rect) const {
-    const Monitor* best = &m_monitors.front();
-    long long best_overlap = overlap_area(rect, best->bounds);
-    long long best_distance = distance_squared(rect, best->bounds);
-    for (const Monitor& monitor : m_monitors) {
-        long long overlap = overlap_area(rect, monitor.bounds);
-        long long distance = distance_squared(rect, monitor.bounds);
-        if (overlap > best_overlap ||
-            (best_overlap == 0 && overlap == 0 && distance < best_distance)) {
-            best = &monitor;
-            best_overlap = overlap;
-            best_distance = distance;
-        }
-    }
-    return best->work_area;
+    // Never empty: set_monitors keeps the old list rather than take an empty one.
+    return nearest_monitor(m_monitors, rect)->work_area;
 }
 
 int HeadlessDriver::message_box(const MessageBoxRequest& request) {

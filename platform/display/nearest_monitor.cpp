@@ -1,4 +1,4 @@
-#include "platform/display/gtk/nearest_monitor.h"
+#include "platform/display/nearest_monitor.h"
 
 #include <algorithm>
 
