@@ -3,6 +3,7 @@
 // GIF of the same screen. Prints the two ratios of CPU times against their goals at the end
 // (run with --benchmark_repetitions=5 on a busy machine).
 
+#include "bench/support/scaled_decode.h"
 #include "platform/gfx/gif_decoder.h"
 #include "platform/gfx/png_decoder.h"
 #include "platform/gfx/tests/fixtures.h"
@@ -11,7 +12,6 @@
 #include <algorithm>
 #include <benchmark/benchmark.h>
 #include <cstdio>
-#include <jpeglib.h>
 #include <map>
 #include <string>
 
@@ -71,24 +71,7 @@ void scaled_decode_alone(benchmark::State& state) {
     const Bytes& jpeg = photo_jpeg();
     std::vector<unsigned char> pixels;
     for (auto _ : state) {
-        jpeg_decompress_struct info;
-        jpeg_error_mgr error;
-        info.err = jpeg_std_error(&error);
-        jpeg_create_decompress(&info);
-        jpeg_mem_src(&info, jpeg.data(), jpeg.size());
-        jpeg_read_header(&info, TRUE);
-        info.out_color_space = JCS_EXT_BGRA;
-        info.scale_num = 1;
-        info.scale_denom = 8;
-        jpeg_start_decompress(&info);
-        pixels.resize(std::size_t(info.output_width) * info.output_height * 4);
-        while (info.output_scanline < info.output_height) {
-            JSAMPROW row =
-                pixels.data() + std::size_t(info.output_scanline) * info.output_width * 4;
-            jpeg_read_scanlines(&info, &row, 1);
-        }
-        jpeg_finish_decompress(&info);
-        jpeg_destroy_decompress(&info);
+        bench::scaled_decode(jpeg, pixels);
         benchmark::DoNotOptimize(pixels.data());
     }
 }

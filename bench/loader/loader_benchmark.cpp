@@ -6,6 +6,7 @@
 //     loader_benchmark [--items N]
 
 #include "app/program.h"
+#include "bench/support/scaled_decode.h"
 #include "catalog/file_times.h"
 #include "catalog/video_catalogue.h"
 #include "forms/ids.h"
@@ -29,7 +30,6 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
-#include <jpeglib.h>
 #include <mutex>
 #include <string>
 #include <sys/wait.h>
@@ -219,28 +219,7 @@ double previews_alone(const Fixture& fixture) {
     return seconds;
 }
 
-// The graphics benchmark's baseline for the same files: libjpeg-turbo's 1/8 DCT-scaled decode
-// from memory into a buffer, nothing else.
-void scaled_decode(const text::ByteSet& jpeg, std::vector<unsigned char>& pixels) {
-    jpeg_decompress_struct info;
-    jpeg_error_mgr error;
-    info.err = jpeg_std_error(&error);
-    jpeg_create_decompress(&info);
-    jpeg_mem_src(&info, jpeg.data(), jpeg.size());
-    jpeg_read_header(&info, TRUE);
-    info.out_color_space = JCS_EXT_BGRA;
-    info.scale_num = 1;
-    info.scale_denom = 8;
-    jpeg_start_decompress(&info);
-    pixels.resize(std::size_t(info.output_width) * info.output_height * 4);
-    while (info.output_scanline < info.output_height) {
-        JSAMPROW row = pixels.data() + std::size_t(info.output_scanline) * info.output_width * 4;
-        jpeg_read_scanlines(&info, &row, 1);
-    }
-    jpeg_finish_decompress(&info);
-    jpeg_destroy_decompress(&info);
-}
-
+// The graphics benchmark's baseline for the same files.
 double scaled_decode_baseline(const Fixture& fixture) {
     std::vector<text::ByteSet> files;
     for (const fs::path& preview : fixture.previews)
@@ -248,7 +227,7 @@ double scaled_decode_baseline(const Fixture& fixture) {
     std::vector<unsigned char> pixels;
     return timed([&] {
         for (const text::ByteSet& bytes : files)
-            scaled_decode(bytes, pixels);
+            bench::scaled_decode(bytes, pixels);
     });
 }
 
