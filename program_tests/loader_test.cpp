@@ -3,6 +3,7 @@
 
 #include "app/globals.h"
 #include "forms/ids.h"
+#include "platform/gfx/png_encoder.h"
 #include "platform/kit/groupphoto_ex.h"
 #include "program_tests/program_run.h"
 #include "tools/make_demo/picture_encoding.h"
@@ -129,7 +130,7 @@ TEST_F(LoaderTest, AnItemWhosePreviewDoesNotDecodeShowsAnEmptyFrameAndTheOthersK
     demo::write_bytes(file("wide.jpg"),
                       demo::encode_jpeg(two_halves({300, 100}, 0xFFFF0000, 0xFF0000FF), 95));
     demo::write_bytes(file("square.png"),
-                      demo::encode_png(two_halves({64, 64}, 0xFF00FF00, 0xFF00FF00)));
+                      gfx::encode_png(two_halves({64, 64}, 0xFF00FF00, 0xFF00FF00)));
     std::vector<gfx::Bitmap> frames{two_halves({40, 40}, 0xFFFFFF00, 0xFFFFFF00),
                                     two_halves({40, 40}, 0xFF000000, 0xFF000000)};
     demo::write_bytes(file("moving.gif"), demo::encode_gif(frames, 10));

@@ -1,10 +1,8 @@
 #include "tools/make_demo/picture_encoding.h"
 
 #include <cstdio>
-#include <cstring>
 #include <gif_lib.h>
 #include <jpeglib.h>
-#include <png.h>
 #include <vector>
 
 namespace demo {
@@ -19,11 +17,6 @@ std::vector<std::uint8_t> rgb_row(const gfx::Bitmap& picture, int y) {
         row[std::size_t(x) * 3 + 2] = gfx::blue_of(c);
     }
     return row;
-}
-
-void append_png_bytes(png_structp png, png_bytep data, png_size_t length) {
-    auto* out = static_cast<text::ByteSet*>(png_get_io_ptr(png));
-    out->insert(out->end(), data, data + length);
 }
 
 int append_gif_bytes(GifFileType* gif, const GifByteType* data, int length) {
@@ -91,27 +84,6 @@ bool put_frame(GifFileType* gif, const gfx::Bitmap& frame, int delay_centisecond
     return true;
 }
 
-// libpng reports failure by longjmp, so this function holds nothing that needs destroying.
-bool write_png_rows(text::ByteSet* out, png_uint_32 width, png_uint_32 height, png_bytepp rows) {
-    png_structp png = png_create_write_struct(PNG_LIBPNG_VER_STRING, nullptr, nullptr, nullptr);
-    png_infop info = png ? png_create_info_struct(png) : nullptr;
-    if (!info) {
-        png_destroy_write_struct(&png, nullptr);
-        return false;
-    }
-    if (setjmp(png_jmpbuf(png))) {
-        png_destroy_write_struct(&png, &info);
-        return false;
-    }
-    png_set_write_fn(png, out, append_png_bytes, nullptr);
-    png_set_IHDR(png, info, width, height, 8, PNG_COLOR_TYPE_RGB_ALPHA, PNG_INTERLACE_NONE,
-                 PNG_COMPRESSION_TYPE_DEFAULT, PNG_FILTER_TYPE_DEFAULT);
-    png_set_rows(png, info, rows);
-    png_write_png(png, info, PNG_TRANSFORM_IDENTITY, nullptr);
-    png_destroy_write_struct(&png, &info);
-    return true;
-}
-
 } // namespace
 
 text::ByteSet encode_jpeg(const gfx::Bitmap& picture, int quality) {
@@ -138,27 +110,6 @@ text::ByteSet encode_jpeg(const gfx::Bitmap& picture, int quality) {
     text::ByteSet bytes(buffer, buffer + size);
     jpeg_destroy_compress(&compressor);
     std::free(buffer);
-    return bytes;
-}
-
-text::ByteSet encode_png(const gfx::Bitmap& picture) {
-    std::vector<std::vector<std::uint8_t>> rows(std::size_t(picture.height()));
-    std::vector<png_bytep> row_pointers;
-    for (int y = 0; y < picture.height(); ++y) {
-        auto& row = rows[std::size_t(y)];
-        row.resize(std::size_t(picture.width()) * 4);
-        for (int x = 0; x < picture.width(); ++x) {
-            gfx::Argb c = picture.argb_at(x, y);
-            std::uint8_t rgba[] = {gfx::red_of(c), gfx::green_of(c), gfx::blue_of(c),
-                                   gfx::alpha_of(c)};
-            std::memcpy(row.data() + std::size_t(x) * 4, rgba, 4);
-        }
-        row_pointers.push_back(row.data());
-    }
-    text::ByteSet bytes;
-    if (!write_png_rows(&bytes, png_uint_32(picture.width()), png_uint_32(picture.height()),
-                        row_pointers.data()))
-        return {};
     return bytes;
 }
 

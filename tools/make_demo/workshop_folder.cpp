@@ -1,6 +1,7 @@
 #include "tools/make_demo/workshop_folder.h"
 
 #include "platform/gfx/painter.h"
+#include "platform/gfx/png_encoder.h"
 #include "platform/text/code_page.h"
 #include "tools/make_demo/picture_encoding.h"
 
@@ -132,7 +133,7 @@ PreviewFile preview_file(int i, std::string_view title) {
     case PreviewKind::jpeg_wide:
         return {"preview.jpg", encode_jpeg(preview_picture({1280, 720}, i, title))};
     case PreviewKind::png_square:
-        return {"preview.png", encode_png(preview_picture({256, 256}, i, title, 0, true))};
+        return {"preview.png", gfx::encode_png(preview_picture({256, 256}, i, title, 0, true))};
     case PreviewKind::jpeg_square:
         return {"preview.jpg", encode_jpeg(preview_picture({480, 480}, i, title))};
     case PreviewKind::gif: {
@@ -144,7 +145,7 @@ PreviewFile preview_file(int i, std::string_view title) {
     case PreviewKind::jpeg_portrait:
         return {"preview.jpg", encode_jpeg(preview_picture({300, 420}, i, title))};
     case PreviewKind::png_wide:
-        return {"preview.png", encode_png(preview_picture({640, 360}, i, title))};
+        return {"preview.png", gfx::encode_png(preview_picture({640, 360}, i, title))};
     case PreviewKind::missing:
         return {"preview.jpg", {}};
     case PreviewKind::corrupt:
