@@ -12,6 +12,7 @@
 #include "platform/runtime/label.h"
 #include "platform/runtime/picbox.h"
 #include "platform/runtime/runtime.h"
+#include "platform/runtime/testing/journal.h"
 #include "platform/runtime/testing/test_application.h"
 #include "platform/runtime/with_control.h"
 
@@ -27,21 +28,7 @@ using runtime::CommonProperty;
 using runtime::ControlId;
 using runtime::testing::TestApplication;
 
-class Journal {
-public:
-    void add(std::string entry) {
-        std::lock_guard lock(m_mutex);
-        m_entries.push_back(std::move(entry));
-    }
-    std::vector<std::string> take() {
-        std::lock_guard lock(m_mutex);
-        return std::exchange(m_entries, {});
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<std::string> m_entries;
-};
+using runtime::testing::Journal;
 
 std::filesystem::path screenshot_dir() {
     return std::filesystem::path(KORVANE_BINARY_DIR) / "screenshots";

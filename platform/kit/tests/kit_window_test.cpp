@@ -10,6 +10,7 @@
 #include "platform/kit/properties.h"
 #include "platform/kit/skins.h"
 #include "platform/runtime/runtime.h"
+#include "platform/runtime/testing/journal.h"
 #include "platform/runtime/testing/test_application.h"
 #include "platform/runtime/with_control.h"
 
@@ -34,21 +35,7 @@ constexpr ControlId list_id{14};
 constexpr ControlRef list{skinned, list_id};
 constexpr gfx::Argb band_blue = gfx::argb(255, 34, 180, 239);
 
-class Journal {
-public:
-    void add(std::string entry) {
-        std::lock_guard lock(m_mutex);
-        m_entries.push_back(std::move(entry));
-    }
-    std::vector<std::string> take() {
-        std::lock_guard lock(m_mutex);
-        return std::exchange(m_entries, {});
-    }
-
-private:
-    std::mutex m_mutex;
-    std::vector<std::string> m_entries;
-};
+using runtime::testing::Journal;
 
 runtime::EventHandler logger(Journal& journal, std::string name) {
     return [&journal, name](int a, int b) {

@@ -5,6 +5,7 @@
 #include "platform/runtime/control.h"
 #include "platform/runtime/declaration.h"
 #include "platform/runtime/runtime.h"
+#include "platform/runtime/testing/journal.h"
 
 #include <mutex>
 #include <string>
@@ -15,26 +16,7 @@ namespace runtime::test {
 inline constexpr WindowId first_window{1};
 inline constexpr WindowId second_window{2};
 
-// A thread-safe list of what happened, for order checks.
-class Journal {
-public:
-    void add(std::string entry) {
-        std::lock_guard lock(m_mutex);
-        m_entries.push_back(std::move(entry));
-    }
-    std::vector<std::string> entries() const {
-        std::lock_guard lock(m_mutex);
-        return m_entries;
-    }
-    void clear() {
-        std::lock_guard lock(m_mutex);
-        m_entries.clear();
-    }
-
-private:
-    mutable std::mutex m_mutex;
-    std::vector<std::string> m_entries;
-};
+using Journal = runtime::testing::Journal;
 
 // Own properties of the test control types.
 enum class SwatchProperty : int {
