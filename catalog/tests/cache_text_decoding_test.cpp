@@ -44,6 +44,8 @@ TEST(DecodeCacheText, ConvertsUtf8ToCodePage936) {
         // the replacement character, so the default character.
         {"a%ffb%E4%B8%AD", "a?b\xD6\xD0"},
         {"%F0%9F%98%80!", "?!"}, // beyond code page 936
+        // A heart emoji is two code points; the presentation selector is not dropped.
+        {"A%E2%9D%A4%EF%B8%8FB", "A??B"},
     };
     for (const auto& [cache, decoded] : cases)
         EXPECT_EQ(decode_cache_text(text::Text(cache), true), decoded) << cache;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <type_traits>
 #include <unicode/ucnv.h>
+#include <unicode/ucnv_cb.h>
 
 namespace text {
 namespace {
@@ -27,6 +28,18 @@ struct ConverterCloser {
 };
 using Converter = std::unique_ptr<UConverter, ConverterCloser>;
 
+// The library's own substituting callback skips characters that Unicode calls default-ignorable
+// (variation selectors, joiners, tag characters), which would drop them from emoji titles; every
+// code point the code page cannot hold becomes one substitute here.
+void substitute_every_code_point(const void*, UConverterFromUnicodeArgs* args, const UChar*,
+                                 int32_t, UChar32, UConverterCallbackReason reason,
+                                 UErrorCode* status) {
+    if (reason > UCNV_IRREGULAR)
+        return;
+    *status = U_ZERO_ERROR;
+    ucnv_cbFromUWriteSub(args, 0, status);
+}
+
 Converter open_converter(const char* name) {
     UErrorCode status = U_ZERO_ERROR;
     Converter converter(ucnv_open(name, &status));
@@ -37,6 +50,11 @@ Converter open_converter(const char* name) {
     ucnv_setFallback(converter.get(), true);
     status = U_ZERO_ERROR;
     ucnv_setSubstChars(converter.get(), "?", 1, &status);
+    status = U_ZERO_ERROR;
+    ucnv_setFromUCallBack(converter.get(), substitute_every_code_point, nullptr, nullptr, nullptr,
+                          &status);
+    if (U_FAILURE(status))
+        return nullptr;
     return converter;
 }
 

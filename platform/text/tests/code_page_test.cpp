@@ -55,6 +55,28 @@ TEST(CodePage, ConvertsRunByRunAsTheLibraryDoesWhole) {
     }
 }
 
+// Every code point that code page 936 cannot hold is one "?", the default-ignorable ones too
+// (emoji presentation selectors, joiners, tag characters): nothing is dropped.
+TEST(CodePage, WritesOneDefaultCharacterForEveryUnmappableCodePoint) {
+    const std::pair<std::string_view, std::string_view> cases[] = {
+        {"A\u2764\uFE0FB", "A??B"},                           // U+2764 U+FE0F: heart emoji
+        {"\U0001F468\u200D\U0001F469", "???"},                // joiner inside a family emoji
+        {"a\u200Bb\u2060c\uFEFFd", "a?b?c?d"},                // zero-width space, word joiner, BOM
+        {"\U0001F3F4\U000E0067\U000E0062\U000E007F", "????"}, // flag with tag characters
+        {"\u00AD\u034F\u180E", "-??"},               // soft hyphen: best fit; grapheme joiner, MVS
+        {"\xED\xA0\x80", "???"},                     // invalid UTF-8: U+FFFD each byte
+        {"\u4E2D\uFE0F\u6587", "\xD6\xD0?\xCE\xC4"}, // mappable around an ignorable
+    };
+    for (const auto& [utf8, gbk] : cases) {
+        EXPECT_EQ(utf8_to_gbk(utf8), gbk) << utf8;
+        Converted wide = decode_code_page(utf8, code_page_utf8);
+        EXPECT_EQ(encode_code_page(wide.units, code_page_ansi).bytes, gbk) << utf8;
+    }
+    // Lone surrogates in UTF-16 are unmappable as well.
+    EXPECT_EQ(encode_code_page(std::u16string{u'a', 0xD800, u'b', 0xDC00}, code_page_gbk).bytes,
+              "a?b?");
+}
+
 TEST(CodePage, MeasuresWithoutWriting) {
     std::u16string room(2, u'#');
     EXPECT_EQ(decode_code_page_into("ab\xE4\xB8\xAD", code_page_utf8, {}), 3u);
