@@ -1,7 +1,8 @@
 # Project-wide helpers: every target of ours gets the same warnings and output folder.
 
 function(korvane_settings target)
-    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic -Werror)
+    target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
+                                             $<$<BOOL:${KORVANE_WERROR}>:-Werror>)
     target_compile_features(${target} PUBLIC cxx_std_20)
 endfunction()
 

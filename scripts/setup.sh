@@ -25,5 +25,5 @@ fi
 
 build_dir=${1:-build}
 shift || true
-cmake -S . -B "$build_dir" -G Ninja "$@" >/dev/null
+cmake -S . -B "$build_dir" -G Ninja -DKORVANE_WERROR=ON "$@" >/dev/null
 cmake --build "$build_dir"

@@ -4,6 +4,7 @@
 // type numbers its own (a window's are WindowProperty, a kit control's are in its kit header).
 // Call sites name a property by its enum constant; PropertyIndex takes any of them.
 
+#include <compare>
 #include <concepts>
 #include <cstdint>
 #include <type_traits>

@@ -166,8 +166,11 @@ std::string video_name(int i) {
 
 // The number leads: the list runs the title and the size label together.
 std::string title_of(int i) {
-    std::string title =
-        "#" + std::to_string(i + 1) + " " + std::string(titles[std::size_t(i) % titles.size()]);
+    // Appended piece by piece: GCC 12 at -O3 takes "#" + a string for an overlapping copy.
+    std::string title = "#";
+    title += std::to_string(i + 1);
+    title += ' ';
+    title += titles[std::size_t(i) % titles.size()];
     return i % 3 == 1 ? percent_encoded(title) : title;
 }
 

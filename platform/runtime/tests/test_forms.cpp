@@ -61,6 +61,12 @@ void register_test_controls() {
                           [](const ControlDecl& d) { return std::make_unique<TestFrame>(d); });
 }
 
+// GCC 12 at -O3 takes the text alternative of a copied setting for uninitialised even when it
+// holds a number.
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wmaybe-uninitialized"
+#endif
 ControlDecl swatch(ControlId id, gfx::Rect geometry, gfx::Argb color, bool visible) {
     ControlDecl d;
     d.type = Swatch::type_name;
@@ -71,6 +77,9 @@ ControlDecl swatch(ControlId id, gfx::Rect geometry, gfx::Argb color, bool visib
     d.properties = {{SwatchProperty::color, std::int32_t(color)}};
     return d;
 }
+#if defined(__GNUC__) && !defined(__clang__)
+#pragma GCC diagnostic pop
+#endif
 
 ControlDecl frame(ControlId id) {
     ControlDecl d;
