@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <type_traits>
 #include <vector>
 
 namespace forms {
@@ -27,6 +28,12 @@ inline runtime::PropertySetting setting(runtime::PropertyIndex index, std::strin
 // Without it a string literal would pick the bool overload.
 inline runtime::PropertySetting setting(runtime::PropertyIndex index, const char* text) {
     return {index, text::Text(text)};
+}
+// A named value of a property (runtime::WindowStateValue, ...).
+template <typename Value>
+requires std::is_enum_v<Value>
+inline runtime::PropertySetting setting(runtime::PropertyIndex index, Value value) {
+    return {index, static_cast<std::int32_t>(value)};
 }
 inline runtime::PropertySetting setting(runtime::PropertyIndex index,
                                         runtime::PropertyValue value) {
