@@ -5,16 +5,9 @@
 #include "forms/ids.h"
 #include "platform/runtime/runtime.h"
 
-#include <atomic>
 #include <cfenv>
 
 namespace app {
-
-namespace {
-
-std::atomic<int> g_free_globals_runs{0};
-
-} // namespace
 
 std::int32_t program_entry() {
     runtime::initialize_runtime();
@@ -38,17 +31,12 @@ void init_globals() {
 }
 
 void free_globals() {
-    ++g_free_globals_runs;
     if (g_preview_images) {
         kit::exui_leixiaohui_GroupphotoEx(*g_preview_images);
         runtime::free_block(g_preview_images);
         g_preview_images = nullptr;
     }
     catalog::release_video_entries();
-}
-
-int free_globals_runs() {
-    return g_free_globals_runs;
 }
 
 std::int32_t run_start_routine() {

@@ -20,8 +20,6 @@ std::int32_t program_entry();
 void init_globals();
 // Releases the image group, then every catalogue entry and the catalogue.
 void free_globals();
-// How many times free_globals() has run in this process, for the tests of the endings.
-int free_globals_runs();
 
 // The start routine's frame: calls start_routine() and returns 0.
 std::int32_t run_start_routine();

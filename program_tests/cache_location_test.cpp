@@ -1,7 +1,7 @@
 // Where the program finds Lumora's cache: the remembered path, the path derived from the
 // program's place inside the Steam folder, and the ending outside it.
 
-#include "app/program.h"
+#include "app/testing/free_globals_count.h"
 #include "forms/ids.h"
 #include "program_tests/program_run.h"
 
@@ -30,7 +30,7 @@ struct RememberedCase {
 
 class RememberedPath : public testing::TestWithParam<RememberedCase> {
 protected:
-    TempFolder m_root;
+    TemporaryFolder m_root;
 };
 
 // The program folder lies outside any Steam folder, so a wrong fallback to deriving the path
@@ -74,7 +74,7 @@ struct DerivedCase {
 
 class DerivedPath : public testing::TestWithParam<DerivedCase> {
 protected:
-    TempFolder m_root;
+    TemporaryFolder m_root;
 };
 
 TEST_P(DerivedPath, IsTheFolderBeforeItsFirstSteamAndIsRememberedWithoutALineEnd) {
@@ -102,12 +102,12 @@ INSTANTIATE_TEST_SUITE_P(
 
 class OutsideSteam : public testing::TestWithParam<const char*> {
 protected:
-    TempFolder m_root;
+    TemporaryFolder m_root;
 };
 
 TEST_P(OutsideSteam, ClosesTheLoadingWindowTellsTheUserAndEndsWithCodeZero) {
     fs::path program_folder = m_root.path() / GetParam();
-    int free_globals_before = app::free_globals_runs();
+    int free_globals_before = app::testing::free_globals_runs();
     ProgramRun run(program_folder);
 
     std::optional<display::MessageBoxRequest> box =
@@ -123,7 +123,7 @@ TEST_P(OutsideSteam, ClosesTheLoadingWindowTellsTheUserAndEndsWithCodeZero) {
 
     ASSERT_TRUE(run.display().answer_message_box());
     EXPECT_EQ(run.app().wait_for_exit(), 0);
-    EXPECT_EQ(app::free_globals_runs(), free_globals_before + 1);
+    EXPECT_EQ(app::testing::free_globals_runs(), free_globals_before + 1);
     EXPECT_FALSE(read_remembered_path(program_folder));
 }
 

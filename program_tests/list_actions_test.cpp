@@ -34,7 +34,7 @@ protected:
 
     gfx::Point at(int item, ItemElement element) { return m_run->element_point(item, element); }
 
-    TempFolder m_root;
+    TemporaryFolder m_root;
     std::unique_ptr<ProgramRun> m_run;
 };
 

@@ -56,7 +56,7 @@ protected:
         return std::make_unique<ProgramRun>(program_folder(), options);
     }
 
-    TempFolder m_root;
+    TemporaryFolder m_root;
 };
 
 TEST_F(LoaderTest, WritesTheFourProgressTextsInOrderAndShowsTheMainWindow) {

@@ -1,7 +1,7 @@
 // The main window once the list is shown: its layout, the three title-bar buttons, Esc, and the
 // loading window kept beside it.
 
-#include "app/program.h"
+#include "app/testing/free_globals_count.h"
 #include "forms/ids.h"
 #include "platform/kit/properties.h"
 #include "platform/runtime/runtime.h"
@@ -72,7 +72,7 @@ protected:
 
     display::WindowHandle main_handle() { return *m_run->app().handle(forms::MainWindow); }
 
-    TempFolder m_root;
+    TemporaryFolder m_root;
     std::unique_ptr<ProgramRun> m_run;
 };
 
@@ -137,10 +137,10 @@ struct EndingCase {
 class Ending : public MainWindowTest, public testing::WithParamInterface<EndingCase> {};
 
 TEST_P(Ending, EndsWithCodeZeroAndFreesTheGlobalsOnce) {
-    int before = app::free_globals_runs();
+    int before = app::testing::free_globals_runs();
     ASSERT_TRUE(GetParam().act(*m_run));
     EXPECT_EQ(m_run->app().wait_for_exit(), 0);
-    EXPECT_EQ(app::free_globals_runs(), before + 1);
+    EXPECT_EQ(app::testing::free_globals_runs(), before + 1);
 }
 
 INSTANTIATE_TEST_SUITE_P(Cases, Ending,
@@ -160,7 +160,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, Ending,
 
 // While loading, the hidden main window's load-time move leaves the loading window centred.
 TEST(MainWindowWhileLoading, LeavesTheLoadingWindowCentredOnTheScreen) {
-    TempFolder root;
+    TemporaryFolder root;
     fs::path program_folder = root.path() / "Tools";
     fs::path cache = root.path() / "workshopcache.json";
     write_cache(cache, {{"t", "1 MB", "Z:/nowhere/v.mp4", ""}});

@@ -1,6 +1,6 @@
 #include "program_tests/program_run.h"
 
-#include "app/program.h"
+#include "app/testing/free_globals_count.h"
 #include "forms/ids.h"
 #include "forms/program_forms.h"
 #include "platform/files/path.h"
@@ -8,9 +8,8 @@
 #include "platform/kit/iconbox_ex.h"
 #include "platform/kit/iconbox_ex_operations.h"
 #include "platform/kit/kit.h"
-#include "platform/runtime/control_registry.h"
-#include "platform/runtime/label.h"
 #include "platform/runtime/runtime.h"
+#include "platform/runtime/testing/caption_recorder.h"
 #include "platform/runtime/with_control.h"
 
 #include <condition_variable>
@@ -20,25 +19,6 @@
 
 namespace program_tests {
 namespace {
-
-// Progress texts as the loading window's label received them.
-struct ProgressRecorder {
-    std::mutex mutex;
-    std::vector<text::Text> captions;
-} g_progress;
-
-class RecordingLabel final : public runtime::Control {
-public:
-    using Control::Control;
-    void write_own_property(runtime::PropertyIndex index,
-                            const runtime::PropertyValue& value) override {
-        if (index == runtime::LabelProperty::caption) {
-            std::lock_guard lock(g_progress.mutex);
-            g_progress.captions.push_back(runtime::text_of(value));
-        }
-        Control::write_own_property(index, value);
-    }
-};
 
 // The catalogue calls do_events on the worker while it splits the cache: the one place where the
 // loader can be held without holding the runtime's lock.
@@ -66,21 +46,6 @@ auto on_list(Fn&& fn) {
 
 } // namespace
 
-TempFolder::TempFolder() {
-    std::string pattern = (fs::temp_directory_path() / "korvane-XXXXXX").string();
-    m_path = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
-}
-
-TempFolder::~TempFolder() {
-    std::error_code ignored;
-    if (!m_path.empty())
-        fs::remove_all(m_path, ignored);
-}
-
-text::Text TempFolder::windows_path() const {
-    return files::windows_path(m_path.string());
-}
-
 void write_cache(const fs::path& cache_file, const std::vector<demo::WorkshopItem>& items) {
     demo::write_bytes(cache_file, demo::workshop_cache_text(items));
 }
@@ -103,10 +68,7 @@ std::optional<std::string> read_remembered_path(const fs::path& program_folder) 
 ProgramRun::ProgramRun(const fs::path& program_folder, RunOptions options) {
     fs::create_directories(program_folder);
     files::set_run_directory(files::windows_path(program_folder.string()));
-    {
-        std::lock_guard lock(g_progress.mutex);
-        g_progress.captions.clear();
-    }
+    runtime::testing::clear_recorded_captions();
     {
         std::lock_guard lock(g_gate.mutex);
         g_gate.held = false;
@@ -119,12 +81,10 @@ ProgramRun::ProgramRun(const fs::path& program_folder, RunOptions options) {
             .entry =
                 [options] {
                     if (options.record_progress)
-                        runtime::register_control_type("Label", [](const runtime::ControlDecl& d) {
-                            return std::make_unique<RecordingLabel>(d);
-                        });
+                        runtime::testing::record_label_captions();
                     if (options.hold_loader)
                         text::set_do_events_hook(&hold_worker);
-                    return app::program_entry();
+                    return app::testing::program_entry_counting_free_globals();
                 },
         });
 }
@@ -163,8 +123,10 @@ bool ProgramRun::loading_window_loaded() const {
 }
 
 std::vector<text::Text> ProgramRun::recorded_progress() const {
-    std::lock_guard lock(g_progress.mutex);
-    return g_progress.captions;
+    std::vector<text::Text> texts;
+    for (const runtime::testing::RecordedCaption& caption : runtime::testing::recorded_captions())
+        texts.push_back(caption.text);
+    return texts;
 }
 
 int ProgramRun::item_count() const {

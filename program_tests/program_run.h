@@ -4,6 +4,7 @@
 // workshop cache, videos and previews on disk, and the program itself started on the headless
 // display with a recording shell, from that program folder.
 
+#include "platform/files/testing/temporary_folder.h"
 #include "platform/gfx/geometry.h"
 #include "platform/runtime/testing/test_application.h"
 #include "platform/text/text.h"
@@ -20,21 +21,7 @@ namespace program_tests {
 
 namespace fs = std::filesystem;
 
-// A fresh folder under the system's temporary folder, removed with everything in it.
-class TempFolder {
-public:
-    TempFolder();
-    ~TempFolder();
-    TempFolder(const TempFolder&) = delete;
-    TempFolder& operator=(const TempFolder&) = delete;
-
-    const fs::path& path() const { return m_path; }
-    // The folder as the program spells it: "Z:\tmp\...".
-    text::Text windows_path() const;
-
-private:
-    fs::path m_path;
-};
+using files::testing::TemporaryFolder;
 
 // Writes a cache of `items` at `cache_file`.
 void write_cache(const fs::path& cache_file, const std::vector<demo::WorkshopItem>& items);

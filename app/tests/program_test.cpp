@@ -3,9 +3,12 @@
 
 #include "app/globals.h"
 #include "app/program.h"
+#include "app/testing/free_globals_count.h"
 #include "forms/ids.h"
 #include "forms/program_forms.h"
+#include "platform/files/path.h"
 #include "platform/files/run_directory.h"
+#include "platform/files/testing/temporary_folder.h"
 #include "platform/kit/kit.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/testing/test_application.h"
@@ -28,28 +31,16 @@ constexpr char remembered_path_file[] = "lumora\xE8\xB7\xAF\xE5\xBE\x84.txt"; //
 // A program folder of its own under a fresh temporary folder, at `relative`.
 class ProgramFolder {
 public:
-    explicit ProgramFolder(const fs::path& relative) {
-        std::string pattern = (fs::temp_directory_path() / "korvane-app-XXXXXX").string();
-        m_root = mkdtemp(pattern.data()) ? fs::path(pattern) : fs::path();
-        m_folder = m_root / relative;
+    explicit ProgramFolder(const fs::path& relative) : m_folder(m_root.path() / relative) {
         fs::create_directories(m_folder);
-    }
-    ~ProgramFolder() {
-        std::error_code ignored;
-        fs::remove_all(m_root, ignored);
     }
 
     const fs::path& path() const { return m_folder; }
     // The Windows form of a path here: Z: for the root, backslashes between the names.
-    static std::string windows(const fs::path& path) {
-        std::string result = "Z:";
-        for (const auto& part : path.relative_path())
-            result += "\\" + part.string();
-        return result;
-    }
+    static std::string windows(const fs::path& path) { return files::windows_path(path.string()); }
 
 private:
-    fs::path m_root;
+    files::testing::TemporaryFolder m_root;
     fs::path m_folder;
 };
 
@@ -58,10 +49,10 @@ protected:
     void start(const ProgramFolder& folder) {
         files::set_run_directory(ProgramFolder::windows(folder.path()));
         kit::register_kit_controls();
-        m_runs_before = free_globals_runs();
+        m_runs_before = testing::free_globals_runs();
         m_app = std::make_unique<TestApplication>(runtime::testing::TestApplicationOptions{
             .templates = forms::program_forms(),
-            .entry = program_entry,
+            .entry = testing::program_entry_counting_free_globals,
         });
     }
 
@@ -80,7 +71,7 @@ protected:
 
     void expect_ended_once() {
         EXPECT_EQ(m_app->wait_for_exit(), 0);
-        EXPECT_EQ(free_globals_runs() - m_runs_before, 1);
+        EXPECT_EQ(testing::free_globals_runs() - m_runs_before, 1);
         EXPECT_EQ(g_preview_images, nullptr);
     }
 
@@ -107,7 +98,7 @@ TEST_F(ProgramTest, OutsideSteamEndingReleasesTheGlobalsOnce) {
     ProgramFolder folder("Elsewhere/Tool");
     start(folder);
     ASSERT_TRUE(m_app->display().wait_for_message_box(std::chrono::seconds(5)));
-    EXPECT_EQ(free_globals_runs(), m_runs_before);
+    EXPECT_EQ(testing::free_globals_runs(), m_runs_before);
     m_app->display().answer_message_box();
     expect_ended_once();
     EXPECT_FALSE(fs::exists(folder.path() / remembered_path_file));

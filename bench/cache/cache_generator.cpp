@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <random>
-#include <stdlib.h>
 
 namespace bench {
 namespace {
@@ -74,29 +73,21 @@ std::string item(std::mt19937& random, int index, const std::filesystem::path& v
 } // namespace
 
 GeneratedCache::GeneratedCache(CacheShape shape) {
-    std::string pattern =
-        (std::filesystem::temp_directory_path() / "korvane-bench-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
+    if (m_folder.path().empty())
         throw std::runtime_error("cannot make a temporary folder");
-    m_folder = pattern;
     std::mt19937 random(42);
     m_text = "[\n";
     for (int i = 0; i < shape.items; ++i) {
-        std::filesystem::path video = m_folder / (std::to_string(2890000000 + i) + ".mp4");
+        std::filesystem::path video = m_folder.path() / (std::to_string(2890000000 + i) + ".mp4");
         std::ofstream(video) << "";
         bool last = i + 1 == shape.items;
         m_text += item(random, i, video, shape.youtube_in_every_item || last);
         m_text += last ? "\n" : ",\n";
     }
     m_text += "]\n";
-    std::filesystem::path cache = m_folder / "workshopcache.json";
+    std::filesystem::path cache = m_folder.path() / "workshopcache.json";
     std::ofstream(cache, std::ios::binary) << m_text;
     m_windows_path = files::windows_path(cache.string());
-}
-
-GeneratedCache::~GeneratedCache() {
-    std::error_code ignored;
-    std::filesystem::remove_all(m_folder, ignored);
 }
 
 } // namespace bench

@@ -3,6 +3,8 @@
 // Generates workshop caches like Lumora's: items with percent-encoded Chinese titles, long
 // descriptions and Windows-style paths of video files that it creates in a folder of its own.
 
+#include "platform/files/testing/temporary_folder.h"
+
 #include <cstddef>
 #include <filesystem>
 #include <string>
@@ -19,16 +21,13 @@ struct CacheShape {
 class GeneratedCache {
 public:
     explicit GeneratedCache(CacheShape shape);
-    ~GeneratedCache();
-    GeneratedCache(const GeneratedCache&) = delete;
-    GeneratedCache& operator=(const GeneratedCache&) = delete;
 
     const std::string& text() const { return m_text; }
     // The cache file's path as the program names it.
     const std::string& windows_path() const { return m_windows_path; }
 
 private:
-    std::filesystem::path m_folder;
+    files::testing::TemporaryFolder m_folder;
     std::string m_text;
     std::string m_windows_path;
 };

@@ -14,11 +14,11 @@
 #include "platform/files/file_io.h"
 #include "platform/files/path.h"
 #include "platform/files/run_directory.h"
+#include "platform/files/testing/temporary_folder.h"
 #include "platform/kit/groupphoto_ex.h"
 #include "platform/kit/kit.h"
-#include "platform/runtime/control_registry.h"
-#include "platform/runtime/label.h"
 #include "platform/runtime/runtime.h"
+#include "platform/runtime/testing/caption_recorder.h"
 #include "platform/runtime/testing/test_application.h"
 #include "tools/make_demo/picture_encoding.h"
 #include "tools/make_demo/workshop_folder.h"
@@ -30,7 +30,6 @@
 #include <cstring>
 #include <ctime>
 #include <fstream>
-#include <mutex>
 #include <string>
 #include <sys/wait.h>
 #include <thread>
@@ -49,25 +48,6 @@ constexpr int preview_side = 106;
 double seconds_between(Clock::time_point from, Clock::time_point to) {
     return std::chrono::duration<double>(to - from).count();
 }
-
-// Progress texts as they reach the loading window's label, with the time of each.
-struct ProgressTimes {
-    std::mutex mutex;
-    std::vector<Clock::time_point> times;
-} g_progress;
-
-class TimingLabel final : public runtime::Control {
-public:
-    using Control::Control;
-    void write_own_property(runtime::PropertyIndex index,
-                            const runtime::PropertyValue& value) override {
-        if (index == runtime::LabelProperty::caption) {
-            std::lock_guard lock(g_progress.mutex);
-            g_progress.times.push_back(Clock::now());
-        }
-        Control::write_own_property(index, value);
-    }
-};
 
 struct Fixture {
     fs::path root;
@@ -146,10 +126,7 @@ struct ProgramRun {
 ProgramRun run_program(const Fixture& fixture) {
     files::set_run_directory(files::windows_path(fixture.program_folder.string()));
     kit::register_kit_controls();
-    {
-        std::lock_guard lock(g_progress.mutex);
-        g_progress.times.clear();
-    }
+    runtime::testing::clear_recorded_captions();
     ProgramRun result;
     result.rss_before_kb = status_kilobytes("VmRSS:");
     reset_peak_memory();
@@ -159,9 +136,7 @@ ProgramRun run_program(const Fixture& fixture) {
             .templates = forms::program_forms(),
             .entry =
                 [] {
-                    runtime::register_control_type("Label", [](const runtime::ControlDecl& d) {
-                        return std::make_unique<TimingLabel>(d);
-                    });
+                    runtime::testing::record_label_captions();
                     return app::program_entry();
                 },
         });
@@ -175,9 +150,8 @@ ProgramRun run_program(const Fixture& fixture) {
         result.peak_kb = status_kilobytes("VmHWM:");
         result.items = int(catalog::g_video_entries.size());
     }
-    std::lock_guard lock(g_progress.mutex);
-    for (Clock::time_point t : g_progress.times)
-        result.progress.push_back(seconds_between(start, t));
+    for (const runtime::testing::RecordedCaption& caption : runtime::testing::recorded_captions())
+        result.progress.push_back(seconds_between(start, caption.time));
     return result;
 }
 
@@ -313,12 +287,12 @@ int main(int argc, char** argv) {
         else if (option == "--runs")
             runs = std::max(1, std::atoi(argv[++i]));
     }
-    char pattern[] = "/tmp/korvane-bench-XXXXXX";
-    if (!mkdtemp(pattern))
+    files::testing::TemporaryFolder folder;
+    if (folder.path().empty())
         return 1;
-    Fixture fixture = fixture_paths(pattern, items);
+    Fixture fixture = fixture_paths(folder.path(), items);
     std::printf("Writing %d items with %d x %d JPEG previews in %s ...\n", items,
-                preview_size.width, preview_size.height, pattern);
+                preview_size.width, preview_size.height, folder.path().c_str());
     if (!make_fixture_in_child(fixture))
         return 1;
 
@@ -335,8 +309,5 @@ int main(int argc, char** argv) {
         stages.push_back(stages_of(run));
     }
     print_report(items, best_of(stages), measure_alone(fixture, runs), program_runs.front());
-
-    std::error_code ignored;
-    fs::remove_all(pattern, ignored);
     return 0;
 }

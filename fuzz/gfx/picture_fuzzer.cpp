@@ -1,11 +1,10 @@
 #include "fuzz/gfx/picture_fuzzer.h"
 
+#include "platform/files/testing/temporary_folder.h"
 #include "platform/gfx/tests/fixtures.h"
 #include "platform/kit/groupphoto_ex.h"
 
 #include <cstdlib>
-#include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -59,31 +58,17 @@ std::vector<Bytes> seeds(Format format) {
     return {};
 }
 
-std::filesystem::path& corpus_folder() {
-    static std::filesystem::path folder;
-    return folder;
-}
-
-void remove_corpus_folder() {
-    std::error_code error;
-    std::filesystem::remove_all(corpus_folder(), error);
-}
-
-// Writes the seeds, less their signature, into a new folder.
+// Writes the seeds, less their signature, into a new folder that goes at exit.
 std::string write_seeds(Format format) {
-    std::string pattern = (std::filesystem::temp_directory_path() / "korvane-fuzz-XXXXXX").string();
-    if (!mkdtemp(pattern.data()))
+    static const files::testing::TemporaryFolder folder;
+    if (folder.path().empty())
         return {};
-    corpus_folder() = pattern;
-    std::atexit(remove_corpus_folder);
     std::size_t skip = signature(format).size();
     int n = 0;
-    for (const Bytes& seed : seeds(format)) {
-        std::ofstream out(corpus_folder() / ("seed" + std::to_string(n++)), std::ios::binary);
-        out.write(reinterpret_cast<const char*>(seed.data()) + skip,
-                  std::streamsize(seed.size() - skip));
-    }
-    return pattern;
+    for (const Bytes& seed : seeds(format))
+        folder.write_file("seed" + std::to_string(n++),
+                          {reinterpret_cast<const char*>(seed.data()) + skip, seed.size() - skip});
+    return folder.path().string();
 }
 
 bool names_a_corpus(int argc, char** argv) {

@@ -1,6 +1,7 @@
 #include "platform/files/file_io.h"
 #include "platform/files/path.h"
 #include "platform/files/run_directory.h"
+#include "platform/files/testing/temporary_folder.h"
 
 #include <filesystem>
 #include <fstream>
@@ -13,24 +14,17 @@ namespace {
 
 namespace fs = std::filesystem;
 
-class TemporaryFolder : public testing::Test {
+class TemporaryFolder : public ::testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "korvane-files-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
+    void SetUp() override { ASSERT_FALSE(m_folder.empty()); }
 
-    // The Windows-style path of a name inside the folder.
-    std::string windows(const std::string& name) const {
-        return windows_path((m_folder / name).string());
-    }
+    std::string windows(const std::string& name) const { return m_temporary.windows_path(name); }
     void make_file(const std::string& name, std::string_view content) const {
-        std::ofstream(m_folder / name, std::ios::binary) << content;
+        m_temporary.write_file(name, content);
     }
 
-    fs::path m_folder;
+    testing::TemporaryFolder m_temporary;
+    const fs::path& m_folder = m_temporary.path();
 };
 
 using FileIo = TemporaryFolder;

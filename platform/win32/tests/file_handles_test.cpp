@@ -1,9 +1,8 @@
-#include "platform/files/path.h"
+#include "platform/files/testing/temporary_folder.h"
 #include "platform/win32/file_handles.h"
 
 #include <fcntl.h>
 #include <filesystem>
-#include <fstream>
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <thread>
@@ -21,23 +20,19 @@ std::uint64_t ticks(const FILETIME& t) {
 class FileHandles : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "korvane-win32-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-        std::ofstream(m_folder / "video.mp4") << "x";
+        ASSERT_FALSE(m_folder.empty());
+        m_temporary.write_file("video.mp4", "x");
         fs::create_directory(m_folder / "folder");
     }
-    void TearDown() override { fs::remove_all(m_folder); }
 
-    std::string windows(const std::string& name) const {
-        return files::windows_path((m_folder / name).string());
-    }
+    std::string windows(const std::string& name) const { return m_temporary.windows_path(name); }
     HANDLE open(const std::string& path) const {
         return CreateFileA(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0,
                            nullptr);
     }
 
-    fs::path m_folder;
+    files::testing::TemporaryFolder m_temporary;
+    const fs::path& m_folder = m_temporary.path();
 };
 
 TEST_F(FileHandles, RefusesWhatCannotBeOpenedForReading) {

@@ -1,3 +1,4 @@
+#include "platform/files/testing/temporary_folder.h"
 #include "platform/text/datetime.h"
 
 #include <chrono>
@@ -33,12 +34,7 @@ std::string read_all(const fs::path& path) {
 
 class CatalogueDump : public testing::Test {
 protected:
-    void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "korvane-dump-XXXXXX").string();
-        ASSERT_NE(mkdtemp(pattern.data()), nullptr);
-        m_folder = pattern;
-    }
-    void TearDown() override { fs::remove_all(m_folder); }
+    void SetUp() override { ASSERT_FALSE(m_folder.empty()); }
 
     // Runs the tool with an argument vector, its output captured in files.
     ToolRun run(std::vector<std::string> arguments) const {
@@ -79,7 +75,8 @@ protected:
         return escaped;
     }
 
-    fs::path m_folder;
+    files::testing::TemporaryFolder m_temporary;
+    const fs::path& m_folder = m_temporary.path();
 };
 
 std::string item(const std::string& title, const std::string& file) {
