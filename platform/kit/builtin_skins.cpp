@@ -1,6 +1,6 @@
 #include "platform/kit/builtin_skins.h"
 
-#include "platform/gfx/painter.h"
+#include "platform/gfx/shape_coverage.h"
 
 #include <algorithm>
 #include <cmath>
@@ -69,27 +69,10 @@ Picture button_picture(const ButtonLook& look) {
     return std::make_shared<const Bitmap>(std::move(bitmap));
 }
 
-// Draws `color` where the shape covers a pixel, weighted by its coverage of 4 x 4 samples.
-template <typename Inside>
-void paint_shape(Bitmap& bitmap, Argb color, Inside inside) {
-    gfx::Painter painter(bitmap);
-    for (int y = 0; y < bitmap.height(); ++y) {
-        for (int x = 0; x < bitmap.width(); ++x) {
-            int hits = 0;
-            for (int sy = 0; sy < 4; ++sy)
-                for (int sx = 0; sx < 4; ++sx)
-                    hits += inside(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4);
-            auto alpha = std::uint8_t(std::lround(gfx::alpha_of(color) * hits / 16.0));
-            if (alpha > 0)
-                painter.fill_rect({x, y, 1, 1}, (color & 0xFFFFFF) | (Argb(alpha) << 24));
-        }
-    }
-}
-
 // A 6-pixel black bar from x 2 to 8 whose ends are half discs.
 Picture scroll_bar(std::uint8_t alpha) {
     Bitmap bitmap = blank(10, 34);
-    paint_shape(bitmap, argb(alpha, 0, 0, 0), [](double x, double y) {
+    gfx::fill_shape_by_coverage(bitmap, argb(alpha, 0, 0, 0), [](double x, double y) {
         double cy = std::clamp(y, 5.0, 29.0);
         return (x - 5) * (x - 5) + (y - cy) * (y - cy) <= 9.0;
     });
@@ -111,7 +94,7 @@ Picture arrow(bool up, ArrowLook look) {
         put_rect(bitmap, {0, 0, 10, 9}, argb(128, 230, 230, 230));
         color = argb(255, 102, 102, 102);
     }
-    paint_shape(bitmap, color, [up](double x, double y) {
+    gfx::fill_shape_by_coverage(bitmap, color, [up](double x, double y) {
         double v = up ? y : 9 - y;
         return v >= 2.5 && v <= 6.5 && std::abs(x - 5) <= (v - 2.5) * 0.9 + 0.5;
     });

@@ -1,6 +1,7 @@
 #include "control_buttons.h"
 
 #include "platform/gfx/painter.h"
+#include "platform/gfx/shape_coverage.h"
 
 #include <cmath>
 
@@ -19,21 +20,6 @@ bool on_cross(double x, double y) {
     return in_box && (std::abs((x - 15) - (y - 15)) <= 1.0 || std::abs((x - 15) + (y - 15)) <= 1.0);
 }
 
-// The cross, weighted by its coverage of 4 x 4 samples per pixel.
-void draw_cross(Bitmap& bitmap, gfx::Painter& painter, Argb color) {
-    for (int y = 0; y < bitmap.height(); ++y) {
-        for (int x = 0; x < bitmap.width(); ++x) {
-            int hits = 0;
-            for (int sy = 0; sy < 4; ++sy)
-                for (int sx = 0; sx < 4; ++sx)
-                    hits += on_cross(x + (sx + 0.5) / 4, y + (sy + 0.5) / 4);
-            auto alpha = std::uint8_t(std::lround(gfx::alpha_of(color) * hits / 16.0));
-            if (alpha > 0)
-                painter.fill_rect({x, y, 1, 1}, (color & 0xFFFFFF) | (Argb(alpha) << 24));
-        }
-    }
-}
-
 Bitmap button(Glyph glyph, Argb background, Argb color) {
     Bitmap bitmap = std::move(*Bitmap::create({30, 30}));
     gfx::Painter painter(bitmap);
@@ -47,7 +33,7 @@ Bitmap button(Glyph glyph, Argb background, Argb color) {
         painter.fill_rect({9, 10, 12, 1}, color);
         break;
     case Glyph::close:
-        draw_cross(bitmap, painter, color);
+        gfx::fill_shape_by_coverage(bitmap, color, on_cross);
         break;
     }
     return bitmap;
