@@ -1,24 +1,20 @@
-// preview-dump FILE OUT.png: loads FILE's bytes into a 106 x 106 image group, as the program
-// loads a preview, and writes the bitmap the group gives as a PNG. Exit status 1 when the group
-// refuses the bytes (or OUT.png cannot be written), 2 for bad arguments.
+// preview-dump FILE OUT.png: reads FILE as the program reads a preview (its path spelt the
+// program's way, one read), loads the bytes into a 106 x 106 image group and writes the bitmap
+// the group gives as a PNG. Exit status 1 when the group refuses the bytes (or OUT.png cannot be
+// written), 2 for bad arguments.
 
+#include "platform/files/file_io.h"
+#include "platform/files/path.h"
 #include "platform/gfx/png_encoder.h"
 #include "platform/kit/groupphoto_ex.h"
 
 #include <cstdio>
 #include <fstream>
-#include <iterator>
 #include <vector>
 
 namespace {
 
 constexpr int preview_side = 106;
-
-// Like the program's file reading: a missing or unreadable file gives no bytes.
-std::vector<std::uint8_t> read_bytes(const char* path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
 
 bool write_bytes(const char* path, const std::vector<std::uint8_t>& bytes) {
     std::ofstream out(path, std::ios::binary | std::ios::trunc);
@@ -36,7 +32,8 @@ int main(int argc, char** argv) {
     kit::GroupphotoEx* group = nullptr;
     kit::exui_leichushihua_GroupphotoEx(group);
     kit::exui_chuangjian_GroupphotoEx(group, preview_side, preview_side);
-    int number = kit::exui_zairuweitucongzijieji_GroupphotoEx(group, read_bytes(argv[1]));
+    int number = kit::exui_zairuweitucongzijieji_GroupphotoEx(
+        group, files::read_file(files::windows_path(argv[1])));
     const gfx::Bitmap* bitmap = kit::exui_quweitujubing_GroupphotoEx(group, number).resolve();
     int status = 0;
     if (number == -1 || !bitmap) {
