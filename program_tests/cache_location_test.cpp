@@ -12,10 +12,9 @@
 namespace program_tests {
 namespace {
 
-const std::string outside_steam_message =
-    "\xC7\xEB\xB0\xD1\xB1\xBE\xB3\xCC\xD0\xF2\xB7\xC5\xD6\xC1steam\xC4\xBF\xC2\xBC\xCF\xC2\xD4\xCB"
-    "\xD0\xD0"; // 请把本程序放至steam目录下运行
-const std::string default_caption = "\xD0\xC5\xCF\xA2\xA3\xBA"; // 信息：
+// The box's texts as they reach the display.
+const std::string outside_steam_message = "请把本程序放至steam目录下运行";
+const std::string default_caption = "信息：";
 
 void write_one_item_cache(const fs::path& cache_file) {
     write_cache(cache_file, {{"t", "1 MB", "Z:/nowhere/v.mp4", ""}});
@@ -115,7 +114,7 @@ TEST_P(OutsideSteam, ClosesTheLoadingWindowTellsTheUserAndEndsWithCodeZero) {
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text, outside_steam_message);
     EXPECT_EQ(box->caption, default_caption);
-    EXPECT_EQ(box->style, 16);
+    EXPECT_EQ(box->icon, display::MessageBoxIcon::error);
     EXPECT_EQ(box->owner, display::no_window);
     EXPECT_TRUE(run.app().wait_until([&] { return !run.loading_window_loaded(); }));
     EXPECT_FALSE(run.main_window_visible());

@@ -334,11 +334,12 @@ TEST_F(GtkDriverTest, TimersPostedTasksQuitAndUnwinding) {
 // The error box for the worker: modal, with its caption as title, while the loop goes on.
 TEST_F(GtkDriverTest, MessageBoxForAWorkerWhileTheLoopGoesOn) {
     display::MessageBoxRequest request;
-    request.text = "\xC7\xEB\xB0\xD1";            // 请把
-    request.caption = "\xD0\xC5\xCF\xA2\xA3\xBA"; // 信息：
-    request.style = display::message_box_icon_error;
-    std::atomic<int> answer = 0;
-    std::thread worker([&] { answer = m_driver->message_box(request); });
+    request.text = "请把";
+    request.caption = "信息：";
+    request.icon = display::MessageBoxIcon::error;
+    std::atomic<bool> answered_ok = false;
+    std::thread worker(
+        [&] { answered_ok = m_driver->message_box(request) == display::MessageBoxAnswer::ok; });
     int ticks = 0;
     display::TimerId timer = m_driver->start_timer(10ms, [&] { ++ticks; });
 
@@ -351,24 +352,23 @@ TEST_F(GtkDriverTest, MessageBoxForAWorkerWhileTheLoopGoesOn) {
               std::string::npos);
     int ticks_before = ticks;
     EXPECT_TRUE(wait_until([&] { return ticks > ticks_before + 2; }, 2s, pump()));
-    EXPECT_EQ(answer, 0);
+    EXPECT_FALSE(answered_ok);
 
     bool answered = press_key_until(
-        *box, "Return", [&] { return answer != 0; }, 20s, pump());
+        *box, "Return", [&] { return answered_ok.load(); }, 20s, pump());
     if (!answered)
         worker.detach();
     ASSERT_TRUE(answered);
     worker.join();
-    EXPECT_EQ(answer, display::message_box_result_ok);
     m_driver->stop_timer(timer);
 }
 
 // On the user-interface thread the box runs a nested loop, in which posted tasks go on.
 TEST_F(GtkDriverTest, MessageBoxOnTheUserInterfaceThreadKeepsTasksRunning) {
     std::atomic<int> ran = 0;
-    std::atomic<int> answer = 0;
+    std::atomic<bool> answered_ok = false;
     m_driver->post([&] {
-        answer = m_driver->message_box({"text", "box", display::message_box_ok});
+        answered_ok = m_driver->message_box({"text", "box"}) == display::MessageBoxAnswer::ok;
         m_driver->quit();
     });
     std::thread user([&] {
@@ -377,7 +377,7 @@ TEST_F(GtkDriverTest, MessageBoxOnTheUserInterfaceThreadKeepsTasksRunning) {
             m_driver->post([&] { ++ran; });
         wait_until([&] { return ran == 10; }, 10s);
         if (!box || !press_key_until(
-                        *box, "Escape", [&] { return answer != 0; }, 20s)) {
+                        *box, "Escape", [&] { return answered_ok.load(); }, 20s)) {
             ADD_FAILURE() << "the box could not be answered";
             std::_Exit(1); // the loop would wait for it for ever
         }
@@ -385,7 +385,7 @@ TEST_F(GtkDriverTest, MessageBoxOnTheUserInterfaceThreadKeepsTasksRunning) {
     m_driver->run();
     user.join();
     EXPECT_EQ(ran, 10);
-    EXPECT_EQ(answer, display::message_box_result_ok);
+    EXPECT_TRUE(answered_ok);
 }
 
 class GtkDriverWithWindowManagerTest : public GtkDriverTest {

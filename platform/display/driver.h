@@ -54,7 +54,7 @@ public:
     virtual void show(WindowHandle window) = 0;
     virtual void hide(WindowHandle window) = 0;
     virtual void set_rect(WindowHandle window, gfx::Rect outer) = 0;
-    virtual void set_title(WindowHandle window, std::string_view cp936_title) = 0;
+    virtual void set_title(WindowHandle window, std::string_view utf8_title) = 0;
     virtual void minimize(WindowHandle window) = 0;
     // The runtime follows this with set_rect() to the work area.
     virtual void maximize(WindowHandle window) = 0;
@@ -79,7 +79,7 @@ public:
     // Any thread. Shows a modal box and returns the button that closed it. The calling thread
     // waits; the user-interface thread keeps dispatching meanwhile (on that thread the box runs
     // a nested loop).
-    virtual int message_box(const MessageBoxRequest& request) = 0;
+    virtual MessageBoxAnswer message_box(const MessageBoxRequest& request) = 0;
 
     // Periodic timers; `tick` runs on the user-interface thread until stop_timer().
     virtual TimerId start_timer(std::chrono::milliseconds interval, std::function<void()> tick) = 0;

@@ -33,7 +33,7 @@ enum class ResizeEdge { left, right, top, bottom, top_left, top_right, bottom_le
 
 struct WindowOptions {
     gfx::Rect outer;   // screen rectangle of the whole window
-    std::string title; // code page 936
+    std::string title; // UTF-8
     // Off: the window has no taskbar button (owned by the runtime's hidden owner window).
     bool show_in_taskbar = true;
     WindowShape shape = WindowShape::rectangle;
@@ -45,17 +45,17 @@ struct Monitor {
     friend bool operator==(const Monitor&, const Monitor&) = default;
 };
 
-// Message box styles: the low nibble picks the buttons, the next the icon.
-inline constexpr int message_box_ok = 0;
-inline constexpr int message_box_icon_error = 16;
+enum class MessageBoxIcon { none, error };
 
-// The button that closed a box.
-inline constexpr int message_box_result_ok = 1;
+// The buttons that a box offers, and the one that closed it.
+enum class MessageBoxButtons { ok };
+enum class MessageBoxAnswer { ok };
 
 struct MessageBoxRequest {
-    std::string text;    // code page 936
-    std::string caption; // code page 936
-    int style = message_box_ok;
+    std::string text;    // UTF-8
+    std::string caption; // UTF-8
+    MessageBoxIcon icon = MessageBoxIcon::none;
+    MessageBoxButtons buttons = MessageBoxButtons::ok;
     WindowHandle owner = no_window; // no_window: modal to the task, no owner window
 };
 

@@ -571,14 +571,14 @@ bool FormRuntime::visit_control(WindowId window, ControlId control,
 
 // --- message box and shell -----------------------------------------------------------------
 
-int FormRuntime::message_box(const display::MessageBoxRequest& request,
-                             std::optional<WindowId> owner) {
+std::optional<display::MessageBoxAnswer>
+FormRuntime::message_box(const display::MessageBoxRequest& request, std::optional<WindowId> owner) {
     display::MessageBoxRequest box = request;
     display::Driver* driver;
     {
         Lock lock(m_mutex);
         if (!m_running)
-            return 0;
+            return std::nullopt;
         driver = m_driver;
         if (LoadedWindow* w = owner ? loaded(*owner) : nullptr)
             box.owner = w->handle();

@@ -74,7 +74,9 @@ public:
                        const std::function<void(Control&)>& visitor);
 
     // --- message_box.h, shell.h ---
-    int message_box(const display::MessageBoxRequest& request, std::optional<WindowId> owner);
+    // Nothing once the program is ending.
+    std::optional<display::MessageBoxAnswer> message_box(const display::MessageBoxRequest& request,
+                                                         std::optional<WindowId> owner);
     bool shell_open(const text::Text& name);
 
     // --- for LoadedWindow, under the lock ---

@@ -3,6 +3,7 @@
 #include "platform/gfx/painter.h"
 #include "platform/runtime/control_registry.h"
 #include "platform/runtime/form_runtime.h"
+#include "platform/text/code_page.h"
 
 #include <algorithm>
 
@@ -33,9 +34,10 @@ display::WindowShape shape_of(const WindowRecord& record) {
                : display::WindowShape::rectangle;
 }
 
-text::Text title_of(const WindowRecord& record) {
+// Titles cross to the display as UTF-8.
+std::string utf8_title_of(const WindowRecord& record) {
     auto it = record.own.find(int(WindowProperty::window_title));
-    return it == record.own.end() ? text::Text() : text_of(it->second);
+    return it == record.own.end() ? std::string() : text::gbk_to_utf8(text_of(it->second));
 }
 
 gfx::Point origin_of(const Control& control) {
@@ -64,7 +66,7 @@ void LoadedWindow::create() {
     m_normal_rect = outer;
     display::WindowOptions options;
     options.outer = outer;
-    options.title = title_of(m_record);
+    options.title = utf8_title_of(m_record);
     options.show_in_taskbar = own_int(m_record, WindowProperty::show_in_taskbar) != 0;
     options.shape = shape_of(m_record);
     m_handle = m_runtime.driver().create_window(options);
@@ -249,7 +251,7 @@ void LoadedWindow::set_visible(bool visible) {
 
 void LoadedWindow::title_changed() {
     m_runtime.on_display(*this, [](LoadedWindow& window, display::Driver& driver) {
-        driver.set_title(window.m_handle, title_of(window.m_record));
+        driver.set_title(window.m_handle, utf8_title_of(window.m_record));
     });
 }
 

@@ -1,6 +1,5 @@
 #pragma once
 
-#include "platform/display/window_types.h"
 #include "platform/runtime/ids.h"
 #include "platform/text/text.h"
 
@@ -13,8 +12,8 @@ inline constexpr std::string_view default_message_box_caption =
     "\xD0\xC5\xCF\xA2\xA3\xBA"; // 信息：
 
 // Styles: one OK button, and the error icon with it.
-inline constexpr int message_box_ok = display::message_box_ok;
-inline constexpr int message_box_error = display::message_box_icon_error;
+inline constexpr int message_box_ok = 0;
+inline constexpr int message_box_error = 16;
 
 // Shows a modal box and returns the button that closed it (1 for OK). Any thread: the calling
 // thread waits while the user-interface thread goes on. Without an owner the box is modal to

@@ -28,7 +28,7 @@ struct HeadlessDriver::Timer {
 
 struct HeadlessDriver::Box {
     MessageBoxRequest request;
-    std::optional<int> answer;
+    std::optional<MessageBoxAnswer> answer;
 };
 
 HeadlessDriver::HeadlessDriver() {
@@ -39,7 +39,7 @@ HeadlessDriver::~HeadlessDriver() {
     // A thread still waiting in a box is let go before the driver disappears under it.
     Lock lock(m_mutex);
     for (auto& box : m_boxes)
-        box->answer = message_box_result_ok;
+        box->answer = MessageBoxAnswer::ok;
     m_boxes.clear();
     m_changed.notify_all();
     m_changed.wait(lock, [&] { return m_callers_in_boxes == 0; });
@@ -105,10 +105,10 @@ void HeadlessDriver::set_rect(WindowHandle window, gfx::Rect outer) {
         w->info.outer = outer;
 }
 
-void HeadlessDriver::set_title(WindowHandle window, std::string_view cp936_title) {
+void HeadlessDriver::set_title(WindowHandle window, std::string_view utf8_title) {
     Lock lock(m_mutex);
     if (Window* w = find(window))
-        w->info.title = std::string(cp936_title);
+        w->info.title = std::string(utf8_title);
 }
 
 void HeadlessDriver::minimize(WindowHandle window) {
@@ -184,7 +184,7 @@ gfx::Rect HeadlessDriver::work_area_nearest_locked(gfx::Rect rect) const {
     return nearest_monitor(m_monitors, rect)->work_area;
 }
 
-int HeadlessDriver::message_box(const MessageBoxRequest& request) {
+MessageBoxAnswer HeadlessDriver::message_box(const MessageBoxRequest& request) {
     auto box = std::make_shared<Box>(Box{request, std::nullopt});
     Lock lock(m_mutex);
     m_boxes.push_back(box);
@@ -424,12 +424,12 @@ HeadlessDriver::wait_for_message_box(std::chrono::milliseconds timeout) {
     return open()->request;
 }
 
-bool HeadlessDriver::answer_message_box(int button) {
+bool HeadlessDriver::answer_message_box(MessageBoxAnswer answer) {
     Lock lock(m_mutex);
     for (auto& box : m_boxes) {
         if (box->answer)
             continue;
-        box->answer = button;
+        box->answer = answer;
         m_changed.notify_all();
         return true;
     }

@@ -33,7 +33,7 @@ namespace display {
 // What the harness can see of one window.
 struct HeadlessWindowInfo {
     gfx::Rect outer;
-    std::string title;
+    std::string title; // UTF-8
     bool visible = false;
     bool show_in_taskbar = true;
     WindowShape shape = WindowShape::rectangle;
@@ -63,7 +63,7 @@ public:
     void show(WindowHandle window) override;
     void hide(WindowHandle window) override;
     void set_rect(WindowHandle window, gfx::Rect outer) override;
-    void set_title(WindowHandle window, std::string_view cp936_title) override;
+    void set_title(WindowHandle window, std::string_view utf8_title) override;
     void minimize(WindowHandle window) override;
     void maximize(WindowHandle window) override;
     void restore(WindowHandle window) override;
@@ -74,7 +74,7 @@ public:
     void set_cursor(WindowHandle window, Cursor cursor) override;
     gfx::Size primary_screen_size() override;
     gfx::Rect work_area_nearest(gfx::Rect rect) override;
-    int message_box(const MessageBoxRequest& request) override;
+    MessageBoxAnswer message_box(const MessageBoxRequest& request) override;
     TimerId start_timer(std::chrono::milliseconds interval, std::function<void()> tick) override;
     void stop_timer(TimerId timer) override;
     void post(std::function<void()> task) override;
@@ -125,7 +125,7 @@ public:
     std::vector<MessageBoxRequest> message_boxes() const;
     std::optional<MessageBoxRequest> wait_for_message_box(std::chrono::milliseconds timeout);
     // Closes the oldest open box with `button`; false when none is open.
-    bool answer_message_box(int button = message_box_result_ok);
+    bool answer_message_box(MessageBoxAnswer answer = MessageBoxAnswer::ok);
 
     // --- Harness: time and idleness ---
     // Moves the manual clock on; the timers that fall due fire on the user-interface thread in

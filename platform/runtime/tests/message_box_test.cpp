@@ -43,9 +43,10 @@ TEST_F(MessageBoxTest, AWorkersBoxLeavesTheUiThreadRunning) {
     ASSERT_TRUE(start_thread(close_then_ask, worker));
     auto box = app.display().wait_for_message_box(std::chrono::seconds(5));
     ASSERT_TRUE(box);
-    EXPECT_EQ(box->text, "\xC7\xEB");
-    EXPECT_EQ(box->caption, "\xD0\xC5\xCF\xA2\xA3\xBA"); // 信息：
-    EXPECT_EQ(box->style, 16);
+    // The texts reach the display as UTF-8, the style as the error icon.
+    EXPECT_EQ(box->text, "请");
+    EXPECT_EQ(box->caption, "信息：");
+    EXPECT_EQ(box->icon, display::MessageBoxIcon::error);
     EXPECT_EQ(box->owner, display::no_window);
     EXPECT_TRUE(app.wait_until([] { return !is_window_loaded(first_window); }));
     app.press_key(second_window, display::Key::escape);
@@ -66,6 +67,7 @@ TEST_F(MessageBoxTest, ABoxOnTheUiThreadKeepsDispatching) {
     auto box = app.display().wait_for_message_box(std::chrono::seconds(5));
     ASSERT_TRUE(box);
     EXPECT_EQ(box->caption, "caption");
+    EXPECT_EQ(box->icon, display::MessageBoxIcon::none);
     EXPECT_EQ(box->owner, *app.handle(first_window));
     app.press_key(second_window, display::Key::escape);
     EXPECT_FALSE(is_window_loaded(second_window));
