@@ -24,7 +24,7 @@ bool ForwardSearch::answers_from_last_search(std::size_t from) {
     if (!m_searched || from < m_path || !before_match)
         return false;
     while (m_path < from) {
-        std::size_t lead = text::first_lead_byte(m_text, m_path);
+        std::size_t lead = text::first_lead_byte(m_text, m_path, from);
         m_path = lead >= from ? from : lead + 2;
     }
     return m_path == from;

@@ -160,6 +160,19 @@ void BM_BuildVideoCatalogueOverlapping(benchmark::State& state) {
     build(state, overlapping_cache());
 }
 
+// Searches on a cache without a single double-byte character must stay linear: the time per item
+// stays flat from 2,000 to 16,000 items.
+void BM_BuildVideoCatalogueAsciiOnly(benchmark::State& state) {
+    bench::GeneratedCache cache({.items = static_cast<int>(state.range(0)),
+                                 .youtube_in_every_item = true,
+                                 .ascii_only = true});
+    build(state, cache);
+    state.SetComplexityN(state.range(0));
+    state.counters["time_per_item"] = benchmark::Counter(
+        static_cast<double>(state.range(0)),
+        benchmark::Counter::kIsIterationInvariantRate | benchmark::Counter::kInvert);
+}
+
 } // namespace
 
 BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
@@ -169,5 +182,12 @@ BENCHMARK(BM_Extract)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_FileTimes)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildVideoCatalogue)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_BuildVideoCatalogueOverlapping)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildVideoCatalogueAsciiOnly)
+    ->Arg(2000)
+    ->Arg(4000)
+    ->Arg(8000)
+    ->Arg(16000)
+    ->Unit(benchmark::kMillisecond)
+    ->Complexity(benchmark::oN);
 
 BENCHMARK_MAIN();

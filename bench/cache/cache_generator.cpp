@@ -46,12 +46,18 @@ std::string json_windows_path(const std::filesystem::path& path) {
     return escaped;
 }
 
-std::string item(std::mt19937& random, int index, const std::filesystem::path& video,
-                 bool youtube) {
+// Percent-encoded Chinese, or an English word of the same length in an ASCII-only cache.
+std::string words(std::mt19937& random, int characters, bool ascii_only) {
+    if (ascii_only)
+        return std::string(english).substr(0, static_cast<std::size_t>(characters));
+    return percent_encoded(chinese_text(random, characters));
+}
+
+std::string item(std::mt19937& random, int index, const std::filesystem::path& video, bool youtube,
+                 bool ascii_only) {
     std::string id = std::to_string(2890000000 + index);
-    std::string description = percent_encoded(chinese_text(random, 40)) + " " + english + english +
-                              english + percent_encoded(chinese_text(random, 30)) + " " + english +
-                              english + english;
+    std::string description = words(random, 40, ascii_only) + " " + english + english + english +
+                              words(random, 30, ascii_only) + " " + english + english + english;
     std::string text = "  {\n";
     text += "    \"authorsteamid\" : \"7656119" + std::to_string(8000000000 + index) + "\",\n";
     text += "    \"contentrating\" : \"Everyone\",\n";
@@ -62,7 +68,7 @@ std::string item(std::mt19937& random, int index, const std::filesystem::path& v
         "    \"preview\" : \"" + json_windows_path(video.parent_path() / (id + ".jpg")) + "\",\n";
     text += "    \"publishedfileid\" : \"" + id + "\",\n";
     text += "    \"tags\" : \"Anime,Landscape,1920 x 1080,Everyone\",\n";
-    text += "    \"title\" : \"" + percent_encoded(chinese_text(random, 6)) + " " + id + "\",\n";
+    text += "    \"title\" : \"" + words(random, 6, ascii_only) + " " + id + "\",\n";
     text += "    \"type\" : \"Video\",\n";
     if (youtube)
         text += "    \"youtube\" : \"\",\n";
@@ -81,7 +87,7 @@ GeneratedCache::GeneratedCache(CacheShape shape) {
         std::filesystem::path video = m_folder.path() / (std::to_string(2890000000 + i) + ".mp4");
         std::ofstream(video) << "";
         bool last = i + 1 == shape.items;
-        m_text += item(random, i, video, shape.youtube_in_every_item || last);
+        m_text += item(random, i, video, shape.youtube_in_every_item || last, shape.ascii_only);
         m_text += last ? "\n" : ",\n";
     }
     m_text += "]\n";

@@ -16,6 +16,8 @@ struct CacheShape {
     // Every item has "youtube"; otherwise only the last one does, so that every item runs on to
     // the end of the cache.
     bool youtube_in_every_item = true;
+    // English titles and descriptions only: no byte of 0x80 or above anywhere in the cache.
+    bool ascii_only = false;
 };
 
 class GeneratedCache {

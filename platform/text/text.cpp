@@ -54,23 +54,20 @@ std::size_t scan_characters(std::string_view text, std::size_t from, Visit visit
 
 std::atomic<DoEventsHook> g_do_events_hook{nullptr};
 
-// Exact searches skip along runs of single-byte characters, where every byte starts a character,
-// with the library's string search, and step over double-byte characters one at a time.
+// Exact searches let the library's string search propose the next occurrence, then check that
+// it starts a character: only the bytes between the start and the occurrence are walked, so a
+// search costs what lies between its start and its match. A lead byte before the occurrence is
+// a double-byte character; the proposal stands as long as it lies beyond that character.
 std::size_t find_exact(std::string_view text, std::string_view sought, std::size_t from) {
     std::size_t at = from;
-    while (at < text.size()) {
-        std::size_t lead = first_lead_byte(text, at);
-        if (lead > at) {
-            std::size_t reach = std::min(text.size(), lead - 1 + sought.size());
-            std::size_t found = text.substr(0, reach).find(sought, at);
-            if (found != std::string_view::npos)
-                return found;
-        }
-        if (lead + 1 >= text.size())
-            break;
-        if (matches_at(text, lead, sought, false))
-            return lead;
+    std::size_t found = text.find(sought, at);
+    while (found != std::string_view::npos) {
+        std::size_t lead = first_lead_byte(text, at, found);
+        if (lead == found)
+            return character_length(text, found) == 0 ? std::string_view::npos : found;
         at = lead + 2;
+        if (at > found)
+            found = text.find(sought, at);
     }
     return std::string_view::npos;
 }
@@ -82,17 +79,18 @@ std::size_t find_folded(std::string_view text, std::string_view sought, std::siz
 
 } // namespace
 
-std::size_t first_lead_byte(std::string_view text, std::size_t from) {
+std::size_t first_lead_byte(std::string_view text, std::size_t from, std::size_t limit) {
     constexpr std::uint64_t high_bits = 0x8080808080808080u;
     const char* data = text.data();
+    limit = std::min(limit, text.size());
     std::size_t at = from;
-    for (; at + 8 <= text.size(); at += 8) {
+    for (; at + 8 <= limit; at += 8) {
         std::uint64_t word;
         std::memcpy(&word, data + at, sizeof word);
         if (word & high_bits)
             break;
     }
-    while (at < text.size() && !is_lead_byte(static_cast<unsigned char>(data[at])))
+    while (at < limit && !is_lead_byte(static_cast<unsigned char>(data[at])))
         ++at;
     return at;
 }

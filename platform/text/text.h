@@ -32,9 +32,11 @@ inline constexpr int not_found = -1;
 int find_text(std::string_view text, std::string_view sought, int start = 1,
               bool case_insensitive = false);
 
-// The offset of the first byte of 0x80 or above at or after `from`, or the text's size: every
-// offset before it that a character path reaches is a character start of its own.
-std::size_t first_lead_byte(std::string_view text, std::size_t from);
+// The offset of the first byte of 0x80 or above in [from, limit), or `limit` (at most the text's
+// size): every offset before it that a character path reaches is a character start of its own.
+// Only the bytes before `limit` are read, so a caller pays for the stretch it asks about.
+std::size_t first_lead_byte(std::string_view text, std::size_t from,
+                            std::size_t limit = std::string_view::npos);
 
 // Last occurrence that lies wholly before `start`; the whole text when `start` is left out.
 int find_text_reverse(std::string_view text, std::string_view sought,

@@ -94,6 +94,25 @@ TEST(FindText, AgreesWithSteppingOnRandomTexts) {
     }
 }
 
+// A search pays only for the bytes it is asked about: the lead-byte scan stops at its limit.
+TEST(FirstLeadByte, LooksOnlyBeforeItsLimit) {
+    struct Case {
+        std::string_view text;
+        std::size_t from, limit, expected;
+    } cases[] = {
+        {"abcdefghijk\xB0", 0, 5, 5},
+        {"abcdefghijk\xB0", 0, std::string_view::npos, 11},
+        {"abcdefghijk\xB0", 3, 12, 11},
+        {"abcdefghijk\xB0", 12, 12, 12},
+        {"a\xB0", 0, 1, 1},
+        {"a\xB0", 0, 99, 1},
+        {"abc", 1, 99, 3},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(first_lead_byte(c.text, c.from, c.limit), c.expected)
+            << c.text << " " << c.from << " " << c.limit;
+}
+
 TEST(FindTextReverse, FindsTheLastWholeOccurrenceBeforeStart) {
     struct Case {
         std::string_view text;
