@@ -3,6 +3,7 @@
 #include "platform/files/path.h"
 
 #include <algorithm>
+#include <atomic>
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
@@ -25,6 +26,10 @@ public:
     }
     FileDescriptor(const FileDescriptor&) = delete;
     FileDescriptor& operator=(const FileDescriptor&) = delete;
+    FileDescriptor& operator=(FileDescriptor&& other) noexcept {
+        std::swap(m_fd, other.m_fd);
+        return *this;
+    }
 
     int fd() const { return m_fd; }
     bool valid() const { return m_fd >= 0; }
@@ -93,6 +98,60 @@ Buffer read_regular_file(std::string_view path) {
     return bytes;
 }
 
+bool write_all(int fd, std::span<const std::uint8_t> bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        ssize_t put = write(fd, bytes.data() + written, bytes.size() - written);
+        if (put < 0 && errno == EINTR)
+            continue;
+        if (put < 0)
+            return false;
+        written += static_cast<std::size_t>(put);
+    }
+    return true;
+}
+
+// A file made under a name of its own next to a target, and removed again unless it replaced
+// the target. It is created like any new file (0666 less the umask), so the target gets the
+// permissions a file created in place would have had.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::string& target) {
+        static std::atomic<unsigned> counter{0};
+        for (int attempt = 0; attempt < 100 && !created(); ++attempt) {
+            m_name = target + ".new-" + std::to_string(getpid()) + "-" + std::to_string(counter++);
+            m_file = FileDescriptor(
+                open(m_name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOCTTY | O_CLOEXEC, 0666));
+            if (!created() && errno != EEXIST)
+                break;
+        }
+        if (!created())
+            m_name.clear();
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        if (!m_name.empty())
+            unlink(m_name.c_str());
+    }
+
+    bool created() const { return m_file.valid(); }
+    bool write(std::span<const std::uint8_t> bytes) { return write_all(m_file.fd(), bytes); }
+    // On the disk before it replaces anything, so that a crash cannot leave an empty target
+    // either; closing can report a write that failed late.
+    bool finish() { return fsync(m_file.fd()) == 0 && m_file.close_checked(); }
+    bool replace(const std::string& target) {
+        if (rename(m_name.c_str(), target.c_str()) != 0)
+            return false;
+        m_name.clear();
+        return true;
+    }
+
+private:
+    std::string m_name;
+    FileDescriptor m_file{-1};
+};
+
 } // namespace
 
 bool file_exists(std::string_view path) {
@@ -111,20 +170,16 @@ text::Text read_text_file(std::string_view path) {
     return content;
 }
 
+// The bytes go to a new file beside the target, which then replaces the target in one step: a
+// write that fails (a full disk) leaves the target as it was, and never an empty or partial file
+// in its place.
 bool write_file(std::string_view path, std::span<const std::uint8_t> bytes) {
-    FileDescriptor file = open_native(path, O_WRONLY | O_CREAT | O_TRUNC | O_NOCTTY, 0666);
-    if (!file.valid())
+    std::optional<std::string> target = native_path(path);
+    if (!target || target->empty())
         return false;
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        ssize_t put = write(file.fd(), bytes.data() + written, bytes.size() - written);
-        if (put < 0 && errno == EINTR)
-            continue;
-        if (put < 0)
-            return false;
-        written += static_cast<std::size_t>(put);
-    }
-    return file.close_checked();
+    TemporaryFile temporary(*target);
+    return temporary.created() && temporary.write(bytes) && temporary.finish() &&
+           temporary.replace(*target);
 }
 
 } // namespace files

@@ -22,7 +22,8 @@ text::ByteSet read_file(std::string_view path);
 // holding the content twice on the way.
 text::Text read_text_file(std::string_view path);
 
-// Creates the file, or empties it when it exists, and writes the bytes; false on any failure.
+// Makes the bytes the file's whole content, creating the file or replacing it; false on any
+// failure, which leaves the file as it was (a missing file stays missing, never empty).
 bool write_file(std::string_view path, std::span<const std::uint8_t> bytes);
 
 } // namespace files

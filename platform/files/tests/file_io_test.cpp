@@ -3,9 +3,11 @@
 #include "platform/files/run_directory.h"
 #include "platform/files/testing/temporary_folder.h"
 
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -60,6 +62,52 @@ TEST_F(FileIo, WriteCreatesOrEmptiesTheFile) {
     EXPECT_EQ(read_file(name), text::ByteSet(std::begin(fresh), std::end(fresh)));
     EXPECT_FALSE(write_file(windows("no-such-folder") + "\\x", fresh));
     EXPECT_FALSE(write_file(windows(""), fresh));
+}
+
+// A disk that fills up in the middle of a write, without privileges: the process's file size
+// limit makes the write fail once the file would grow past a few bytes.
+class FullDisk {
+public:
+    explicit FullDisk(rlim_t room) {
+        getrlimit(RLIMIT_FSIZE, &m_saved);
+        m_saved_signal = signal(SIGXFSZ, SIG_IGN);
+        rlimit limited = m_saved;
+        limited.rlim_cur = room;
+        setrlimit(RLIMIT_FSIZE, &limited);
+    }
+    ~FullDisk() {
+        setrlimit(RLIMIT_FSIZE, &m_saved);
+        signal(SIGXFSZ, m_saved_signal);
+    }
+
+private:
+    rlimit m_saved{};
+    sighandler_t m_saved_signal;
+};
+
+TEST_F(FileIo, AFailedWriteLeavesTheFileAsItWas) {
+    make_file("old.txt", "old");
+    const std::uint8_t fresh[] = {'n', 'e', 'w', ' ', 'c', 'o', 'n', 't', 'e', 'n', 't'};
+    {
+        FullDisk full(4);
+        EXPECT_FALSE(write_file(windows("missing.txt"), fresh));
+        EXPECT_FALSE(write_file(windows("old.txt"), fresh));
+    }
+    EXPECT_FALSE(file_exists(windows("missing.txt")));
+    EXPECT_EQ(text::to_text(read_file(windows("old.txt"))), "old");
+    // Nothing else is left behind in the folder.
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 1);
+    ASSERT_TRUE(write_file(windows("missing.txt"), fresh));
+    EXPECT_EQ(read_file(windows("missing.txt")).size(), sizeof fresh);
+}
+
+TEST_F(FileIo, AWrittenFileGetsTheUsualPermissions) {
+    const std::uint8_t bytes[] = {'x'};
+    ASSERT_TRUE(write_file(windows("written"), bytes));
+    make_file("made", "x");
+    EXPECT_EQ(fs::status(m_folder / "written").permissions(),
+              fs::status(m_folder / "made").permissions());
+    EXPECT_EQ(std::distance(fs::directory_iterator(m_folder), fs::directory_iterator()), 2);
 }
 
 TEST_F(FileIo, RunDirectoryCanBeReplacedAndEntered) {
