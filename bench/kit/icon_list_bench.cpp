@@ -1,5 +1,6 @@
 // The icon list's costs: filling it from a worker thread through the list commands (one atomic
-// step each, no round trip to the user-interface thread), and painting it, whole or one cell.
+// step each, no round trip to the user-interface thread), and painting it, whole or one cell,
+// also with one item whose title is 100,000 characters long.
 
 #include "platform/kit/iconbox_ex.h"
 #include "platform/kit/iconbox_ex_operations.h"
@@ -11,6 +12,7 @@
 
 #include <benchmark/benchmark.h>
 #include <memory>
+#include <string>
 
 namespace {
 
@@ -111,6 +113,52 @@ void BM_PaintOneDamagedCell(benchmark::State& state) {
     paint_list(state, {203, 115, 190, 110});
 }
 BENCHMARK(BM_PaintOneDamagedCell)->Unit(benchmark::kMillisecond);
+
+// 100,000 characters of words and Chinese, numbered in front so every call gives a new title.
+std::string long_title(int number) {
+    const std::string words = "Workshop \xB6\xAF\xCC\xAC "; // 动态: 12 characters
+    std::string title = std::to_string(number) + " ";
+    for (int characters = int(title.size()); characters < 100000; characters += 12)
+        title += words;
+    return title;
+}
+
+void paint_first_cell(gfx::Bitmap& target) {
+    runtime::with_control<kit::IconboxEx>(window_id, list_id, [&](kit::IconboxEx& box) {
+        gfx::Painter painter(target);
+        painter.add_clip_rect({8, 0, 190, 110});
+        box.paint(painter);
+    });
+}
+
+// The first paint of an item after its title was set: the title has to be laid out.
+void BM_FirstPaintOfALongTitle(benchmark::State& state) {
+    auto app = start();
+    define_elements();
+    add_item(1);
+    auto target = *gfx::Bitmap::create({791, 512});
+    int number = 0;
+    for (auto _ : state) {
+        state.PauseTiming();
+        kit::exui_zhiwenben_IconboxEx(list, 1, 2, long_title(++number));
+        state.ResumeTiming();
+        paint_first_cell(target);
+    }
+}
+BENCHMARK(BM_FirstPaintOfALongTitle)->Unit(benchmark::kMillisecond);
+
+// Painting the same item again, as a hover does.
+void BM_RepaintOfALongTitle(benchmark::State& state) {
+    auto app = start();
+    define_elements();
+    add_item(1);
+    kit::exui_zhiwenben_IconboxEx(list, 1, 2, long_title(0));
+    auto target = *gfx::Bitmap::create({791, 512});
+    paint_first_cell(target);
+    for (auto _ : state)
+        paint_first_cell(target);
+}
+BENCHMARK(BM_RepaintOfALongTitle)->Unit(benchmark::kMillisecond);
 
 } // namespace
 
