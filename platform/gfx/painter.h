@@ -3,7 +3,9 @@
 // The painter draws into one bitmap. It keeps a state stack of clip rectangle and translation;
 // every control paints through a painter already translated to its own origin and clipped to
 // its rectangle, and a PainterStateSaver puts the state back when it goes out of scope.
-// Coordinates are whole pixels of the target bitmap before translation.
+// Coordinates are whole pixels of the target bitmap before translation. Everything but the
+// glyphs of text is drawn by our own integer code, so both systems give the same pixels; glyphs
+// come from the system's font engine.
 
 #include "platform/gfx/bitmap.h"
 #include "platform/gfx/color.h"
@@ -20,6 +22,7 @@ namespace gfx {
 struct TextLayout {
     int alignment = 0;
     bool word_wrap = false;
+    friend bool operator==(const TextLayout&, const TextLayout&) = default;
 };
 
 class Painter {
@@ -53,6 +56,7 @@ public:
     void draw_nine_grid(const Bitmap& source, const Rect& dest, const Margins& margins,
                         std::uint8_t opacity = 255);
     // A code page 936 text inside `rect`, clipped to it, with no prefix-character processing.
+    // A text longer than the rect shows its beginning (see text_renderer.h).
     void draw_text(const Rect& rect, std::string_view cp936_text, const Font& font, Argb color,
                    TextLayout layout);
 

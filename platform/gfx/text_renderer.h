@@ -1,25 +1,24 @@
 #pragma once
 
-// The painter's text stage: lays a code page 936 text out with pango in one rectangle and draws
-// it on a cairo context whose source colour and clip the painter has already set. Internal to
-// the painter.
+// The painter's text stage: lays a code page 936 text out in its rectangle through the system's
+// font engine and renders the coverage of the part that shows. A text longer than its rectangle
+// shows its beginning: along the direction it runs in (down when it wraps, across when it does
+// not) it starts at the rectangle's start whatever its alignment, so only the part that can show
+// is laid out, however long the text is. Laid-out texts are kept while their text, font,
+// rectangle and layout stay the same. Internal to the painter; safe to call from any thread.
 
+#include "platform/gfx/coverage_mask.h"
 #include "platform/gfx/font.h"
 #include "platform/gfx/geometry.h"
 #include "platform/gfx/painter.h"
 
-#include <string>
 #include <string_view>
-
-typedef struct _cairo cairo_t;
 
 namespace gfx {
 
-// The fontconfig family list that stands for a face name: the Song face of the forms maps to a
-// Song-style face, the empty face to the interface font, and every list ends in a CJK fallback.
-std::string font_families(const Font& font);
-
-void render_text(cairo_t* cr, const Rect& rect, std::string_view cp936_text, const Font& font,
-                 TextLayout layout);
+// The coverage of the text laid out in `box`, for the pixels of `visible` (a part of the box in
+// the same coordinates).
+CoverageMask render_text(const Rect& box, const Rect& visible, std::string_view cp936_text,
+                         const Font& font, TextLayout layout);
 
 } // namespace gfx

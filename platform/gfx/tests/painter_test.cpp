@@ -1,5 +1,6 @@
 #include "platform/gfx/painter.h"
 
+#include <cmath>
 #include <gtest/gtest.h>
 #include <string>
 #include <thread>
@@ -133,6 +134,112 @@ TEST(Painter, OpacityScalesTheDrawnBitmap) {
     EXPECT_NEAR(int(target.pixel(1, 1) >> 24), 128, 1);
 }
 
+TEST(Painter, TranslucentFillsBlendByTheRoundedSourceOverFormula) {
+    struct Case {
+        Argb under;
+        Argb color;
+    };
+    const Case cases[] = {
+        {argb(255, 255, 255, 255), argb(128, 255, 0, 0)},
+        {argb(255, 10, 200, 30), argb(1, 255, 255, 255)},
+        {argb(255, 0, 0, 0), argb(254, 17, 99, 250)},
+        {argb(100, 40, 80, 120), argb(77, 200, 10, 60)},
+        {argb(0, 0, 0, 0), argb(150, 128, 128, 128)},
+    };
+    for (const Case& c : cases) {
+        Bitmap bitmap = make_bitmap(1, 1, premultiply(c.under));
+        Painter painter(bitmap);
+        painter.fill_rect({0, 0, 1, 1}, c.color);
+        std::uint32_t source = premultiply(c.color);
+        std::uint32_t dest = premultiply(c.under);
+        double rest = (255 - (source >> 24)) / 255.0;
+        for (int shift : {0, 8, 16, 24}) {
+            auto channel = [shift](std::uint32_t pixel) { return int(pixel >> shift & 0xFF); };
+            int expected = channel(source) + int(std::lround(channel(dest) * rest));
+            EXPECT_EQ(channel(bitmap.pixel(0, 0)), expected)
+                << std::hex << c.under << " under " << c.color << " channel " << shift;
+        }
+    }
+}
+
+// A picture whose every pixel differs, so a misplaced filter tap shows.
+Bitmap noise_source(int width, int height) {
+    Bitmap source = make_bitmap(width, height, 0);
+    std::uint32_t state = 12345;
+    for (int y = 0; y < height; ++y) {
+        for (int x = 0; x < width; ++x) {
+            state = state * 1103515245 + 12345;
+            source.set_pixel(
+                x, y,
+                premultiply(argb(std::uint8_t(state >> 24) | 1, std::uint8_t(state >> 16),
+                                 std::uint8_t(state >> 8), std::uint8_t(x))));
+        }
+    }
+    return source;
+}
+
+TEST(Painter, AClippedStretchDrawsWhatTheWholeStretchHasThere) {
+    struct Case {
+        Size source;
+        Rect dest;
+        Rect clip;
+    };
+    const Case cases[] = {
+        {{7, 5}, {3, 2, 61, 47}, {20, 9, 13, 30}},    // enlarged
+        {{90, 70}, {-5, 4, 41, 33}, {0, 10, 9, 40}},  // shrunk, partly off the target
+        {{9, 40}, {10, 10, 50, 11}, {31, 0, 50, 19}}, // enlarged across, shrunk down
+        {{16, 16}, {8, 8, 16, 16}, {12, 0, 3, 64}},   // natural size
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "dest " << c.dest.width << "x" << c.dest.height);
+        Bitmap source = noise_source(c.source.width, c.source.height);
+        Bitmap whole = make_bitmap(64, 64, 0);
+        Painter(whole).draw_bitmap(source, c.dest, 200);
+        Bitmap clipped = make_bitmap(64, 64, 0);
+        Painter painter(clipped);
+        painter.add_clip_rect(c.clip);
+        painter.draw_bitmap(source, c.dest, 200);
+        Rect shown = c.clip.intersected(c.dest).intersected({0, 0, 64, 64});
+        EXPECT_EQ(ink_bounds(clipped, 0), shown);
+        for (int y = shown.y; y < shown.bottom(); ++y)
+            for (int x = shown.x; x < shown.right(); ++x)
+                ASSERT_EQ(clipped.pixel(x, y), whole.pixel(x, y)) << x << "," << y;
+    }
+}
+
+TEST(Painter, EnlargingInterpolatesBetweenPixelsAndRepeatsTheEdges) {
+    Bitmap source = make_bitmap(2, 1, black);
+    source.set_pixel(1, 0, white);
+    Bitmap target = make_bitmap(8, 1, 0);
+    Painter(target).draw_bitmap(source, {0, 0, 8, 1});
+    EXPECT_EQ(target.pixel(0, 0), black);
+    EXPECT_EQ(target.pixel(1, 0), black);
+    EXPECT_EQ(target.pixel(6, 0), white);
+    EXPECT_EQ(target.pixel(7, 0), white);
+    for (int x = 2; x < 6; ++x)
+        EXPECT_GT(red_of(target.argb_at(x, 0)), red_of(target.argb_at(x - 1, 0))) << x;
+    EXPECT_NEAR(red_of(target.argb_at(3, 0)) + red_of(target.argb_at(4, 0)), 255, 1);
+}
+
+// The drawing is our own integer code, so every system and compiler must give these very
+// pixels; a change of the filter or the blending shows here and in every screenshot.
+TEST(Painter, DrawsTheSamePixelsOnEverySystem) {
+    Bitmap target = make_bitmap(97, 61, premultiply(argb(255, 240, 240, 240)));
+    Painter painter(target);
+    painter.fill_rect({3, 3, 50, 20}, argb(179, 18, 184, 254));
+    painter.draw_rect_outline({0, 0, 97, 61}, argb(150, 128, 128, 128));
+    painter.draw_nine_grid(noise_source(45, 25), {5, 7, 83, 41}, {5, 5, 5, 5}, 230);
+    painter.draw_bitmap(noise_source(300, 200), {40, 20, 50, 37});
+    std::uint64_t hash = 14695981039346656037ull;
+    for (int y = 0; y < target.height(); ++y) {
+        for (int x = 0; x < target.width(); ++x) {
+            hash ^= target.pixel(x, y);
+            hash *= 1099511628211ull;
+        }
+    }
+    EXPECT_EQ(hash, 1812255899455322520ull);
+}
+
 // A source whose nine regions each hold one colour shows exactly where every region lands.
 class NineGridPixels : public ::testing::TestWithParam<Size> {};
 
@@ -244,6 +351,74 @@ TEST(PainterText, WrapsOnlyWithTheWordWrapFlagAndClipsToTheRect) {
     EXPECT_GE(overflowing.y, 30);
     EXPECT_LE(overflowing.right(), 70);
     EXPECT_LE(overflowing.bottom(), 38);
+}
+
+// Words and Chinese, `characters` long.
+std::string title_of(int characters) {
+    const std::string words = "Workshop \xB6\xAF\xCC\xAC "; // 动态: 12 characters
+    std::string title;
+    for (int count = 0; count < characters; count += 12)
+        title += words;
+    return title;
+}
+
+Bitmap drawn_text(std::string_view text, const Rect& box, TextLayout layout, const Rect& clip) {
+    Bitmap bitmap = make_bitmap(120, 100);
+    Painter painter(bitmap);
+    painter.add_clip_rect(clip);
+    painter.draw_text(box, text, Font{}, black, layout);
+    return bitmap;
+}
+
+TEST(PainterText, ALongTextShowsWhatItsBeginningShows) {
+    struct Case {
+        Rect box;
+        TextLayout layout;
+        int visible_characters; // enough to overflow the box
+    };
+    const Case cases[] = {
+        {{20, 10, 80, 80}, {4, true}, 120},
+        {{20, 10, 80, 80}, {8, true}, 120},
+        {{10, 40, 100, 16}, {4, false}, 36},
+        {{10, 40, 100, 16}, {5, false}, 36},
+    };
+    const std::string long_title = title_of(100000);
+    for (const Case& c : cases) {
+        SCOPED_TRACE(testing::Message() << "alignment " << c.layout.alignment);
+        const Rect everything{0, 0, 120, 100};
+        Bitmap whole = drawn_text(long_title, c.box, c.layout, everything);
+        Bitmap beginning = drawn_text(title_of(c.visible_characters), c.box, c.layout, everything);
+        EXPECT_TRUE(same_pixels(whole, beginning));
+        Rect ink = ink_bounds(whole);
+        if (c.layout.word_wrap)
+            EXPECT_LE(ink.y - c.box.y, 4) << "a text taller than its box starts at the top";
+        else
+            EXPECT_LE(ink.x - c.box.x, 2) << "a line wider than its box starts at the left";
+    }
+}
+
+TEST(PainterText, TextClippedToAPartOfItsBoxStaysWhereItWas) {
+    const std::string text = title_of(60);
+    const Rect box{10, 10, 90, 80};
+    Bitmap whole = drawn_text(text, box, {4, true}, {0, 0, 120, 100});
+    for (const Rect& clip : {Rect{30, 25, 40, 30}, Rect{0, 50, 120, 7}, Rect{95, 0, 25, 100}}) {
+        Bitmap part = drawn_text(text, box, {4, true}, clip);
+        for (int y = 0; y < 100; ++y)
+            for (int x = 0; x < 120; ++x)
+                ASSERT_EQ(part.pixel(x, y), clip.contains({x, y}) ? whole.pixel(x, y) : white)
+                    << x << "," << y;
+    }
+}
+
+TEST(PainterText, LaysTheSameTextOutAgainForAnotherBoxOrFont) {
+    const std::string text = "alpha beta gamma delta";
+    const Rect wide{0, 0, 200, 60};
+    const Rect narrow{0, 0, 50, 60};
+    int one_line = text_ink(text, wide, {0, true}, {200, 60}).height;
+    EXPECT_LE(one_line, 14);
+    EXPECT_GE(text_ink(text, narrow, {0, true}, {200, 60}).height, 2 * one_line);
+    EXPECT_EQ(text_ink(text, wide, {0, true}, {200, 60}).height, one_line);
+    EXPECT_GE(text_ink(text, wide, {0, true}, {200, 60}, Font{"", 24}).height, 2 * one_line - 4);
 }
 
 TEST(PainterText, DrawsAmpersandsAsTheyAre) {
