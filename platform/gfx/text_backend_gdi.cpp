@@ -25,13 +25,12 @@ std::wstring wide(std::string_view cp936) {
     return units;
 }
 
-// The face the empty face name stands for: the system's message font.
+// The face the empty face name stands for: the system's default GUI font.
 std::wstring interface_face() {
-    NONCLIENTMETRICSW metrics{};
-    metrics.cbSize = sizeof(metrics);
-    if (!SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0))
+    LOGFONTW description{};
+    if (!GetObjectW(GetStockObject(DEFAULT_GUI_FONT), sizeof(description), &description))
         return song_face;
-    return metrics.lfMessageFont.lfFaceName;
+    return description.lfFaceName;
 }
 
 HFONT create_font(const Font& font, const std::wstring& face) {

@@ -438,17 +438,25 @@ Bitmap text_bitmap(std::string_view text, const Font& font) {
     return bitmap;
 }
 
+const std::string chinese = "\xBA\xBA\xD7\xD6\xB9\xD8\xB1\xD5"; // 汉字关闭
+
 TEST(PainterText, MatchesTheSongFaceToASongStyleFont) {
-    const std::string chinese = "\xBA\xBA\xD7\xD6\xB9\xD8\xB1\xD5";   // 汉字关闭
     Bitmap song = text_bitmap(chinese, Font{"\xCB\xCE\xCC\xE5", 12}); // 宋体
     Bitmap uming = text_bitmap(chinese, Font{"AR PL UMing CN", 12});
     Bitmap sans = text_bitmap(chinese, Font{"WenQuanYi Zen Hei", 12});
-    Bitmap interface_font = text_bitmap(chinese, default_gui_font());
     EXPECT_FALSE(ink_bounds(song).is_empty());
     EXPECT_TRUE(same_pixels(song, uming));
     EXPECT_FALSE(same_pixels(song, sans));
-    EXPECT_TRUE(same_pixels(interface_font, sans));
     EXPECT_NEAR(ink_bounds(song).height, 12, 2);
+}
+
+TEST(PainterText, DrawsChineseInTheInterfaceFont) {
+    Bitmap interface_font = text_bitmap(chinese, default_gui_font());
+    EXPECT_NEAR(ink_bounds(interface_font).height, 12, 2);
+#if !defined(_WIN32)
+    // Here the interface font is a CJK sans face; Windows has a default GUI font of its own.
+    EXPECT_TRUE(same_pixels(interface_font, text_bitmap(chinese, Font{"WenQuanYi Zen Hei", 12})));
+#endif
 }
 
 TEST(PainterText, GivesTheSamePixelsForTheSameInput) {
