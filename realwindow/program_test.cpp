@@ -3,6 +3,7 @@
 
 #include "platform/gfx/png_decoder.h"
 #include "realwindow/process.h"
+#include "realwindow/program_screen.h"
 #include "realwindow/virtual_display.h"
 #include "realwindow/window_log.h"
 #include "realwindow/x_tools.h"
@@ -21,24 +22,10 @@ namespace {
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
 
-// Where the windows stand on the 1280 x 800 screen: centred on it.
-const WindowGeometry loading_window{(1280 - 400) / 2, (800 - 300) / 2, 400, 300, true};
-const WindowGeometry main_window{(1280 - 791) / 2, (800 - 544) / 2, 791, 544, true};
-
 std::string read_file(const fs::path& path) {
     std::ifstream in(path, std::ios::binary);
     return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
 }
-
-// Centre of a control, given by its rectangle in the main window, on the screen.
-std::vector<std::string> screen_point(const WindowGeometry& window, int left, int top, int width,
-                                      int height) {
-    return {std::to_string(window.x + left + width / 2),
-            std::to_string(window.y + top + height / 2)};
-}
-
-// The first item's picture: the list's first cell at 8, 32, its picture at 4, 4 in the cell.
-const std::vector<std::string> first_picture = screen_point(main_window, 8 + 4, 32 + 4, 106, 106);
 
 class OnScreenTest : public testing::Test {
 protected:
@@ -129,18 +116,6 @@ protected:
     std::optional<Process> m_program;
 };
 
-int differing_pixels(const Screenshot& screen, const WindowGeometry& at,
-                     const gfx::Bitmap& expected) {
-    int differing = 0;
-    for (int y = 0; y < at.height; ++y) {
-        for (int x = 0; x < at.width; ++x) {
-            if (screen.pixel(at.x + x, at.y + y) != (expected.argb_at(x, y) & 0xFFFFFF))
-                ++differing;
-        }
-    }
-    return differing;
-}
-
 // Both displays show the surface that the runtime painted, so the screen must match the
 // headless rendering exactly: no tolerance.
 TEST_F(OnScreenTest, LoadingWindowFirstThenTheMainWindowAsTheHeadlessDisplayDrawsIt) {
@@ -220,8 +195,9 @@ TEST_F(OnScreenTest, ADoubleClickOnAnItemHandsItsVideoToTheOpener) {
     fs::path folder = make_demo();
     start(folder);
     ASSERT_FALSE(wait_for_main_window().empty());
-    ASSERT_TRUE(xdotool({"mousemove", "--sync", first_picture[0], first_picture[1], "click",
-                         "--repeat", "2", "--delay", "80", "1"}));
+    std::vector<std::string> picture = first_picture();
+    ASSERT_TRUE(xdotool({"mousemove", "--sync", picture[0], picture[1], "click", "--repeat", "2",
+                         "--delay", "80", "1"}));
     ASSERT_TRUE(wait_until([&] { return !opened().empty(); }, 10s)) << "nothing was opened";
     std::vector<std::string> arguments = opened();
     ASSERT_EQ(arguments.size(), 1u);
@@ -237,8 +213,9 @@ TEST_F(OnScreenTest, WithoutAnOpenerADoubleClickChangesNothingToSee) {
     start(make_demo(), nothing.string());
     std::string id = wait_for_main_window();
     ASSERT_FALSE(id.empty());
-    ASSERT_TRUE(xdotool({"mousemove", "--sync", first_picture[0], first_picture[1], "click",
-                         "--repeat", "2", "--delay", "80", "1"}));
+    std::vector<std::string> picture = first_picture();
+    ASSERT_TRUE(xdotool({"mousemove", "--sync", picture[0], picture[1], "click", "--repeat", "2",
+                         "--delay", "80", "1"}));
     std::this_thread::sleep_for(500ms);
     EXPECT_EQ(find_windows({"--onlyvisible", "--name", "."}), std::vector<std::string>{id})
         << "no box, no other window";

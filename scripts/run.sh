@@ -3,8 +3,15 @@
 # checkout), and starts build/bin/korvane from a program folder inside it. Without a display
 # ($DISPLAY unset) the program runs on a virtual display, a screenshot of its main window is
 # saved, the program is stopped and the screenshot's path is printed.
+# Usage: scripts/run.sh [--windows]
+#   --windows: the 64-bit Windows program, korvane.exe, built by scripts/build-windows.sh, runs
+#   the same way under Wine (in the Windows build's Wine prefix).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+windows=false
+if [ "${1:-}" = "--windows" ]; then
+    windows=true
+fi
 scripts/setup.sh build
 
 steam=demo/Steam
@@ -15,19 +22,35 @@ if ! grep -qF "Z:$PWD/$steam/" "$cache" 2>/dev/null; then
     build/bin/make_demo demo >/dev/null
 fi
 # The program finds the cache from its own place inside the Steam folder.
-program="$steam/Tool/korvane"
-cp build/bin/korvane "$program"
+if $windows; then
+    scripts/build-windows.sh
+    program="$steam/Tool/korvane.exe"
+    cp build-windows/bin/korvane.exe "$program"
+    prefix="$PWD/build-windows/wine"
+    start=(scripts/wine.sh "$prefix" "$program")
+    screenshot="$PWD/demo/korvane-windows-main-window.png"
+else
+    program="$steam/Tool/korvane"
+    cp build/bin/korvane "$program"
+    start=("$program")
+    screenshot="$PWD/demo/korvane-main-window.png"
+fi
 
 if [ -n "${DISPLAY:-}" ]; then
-    exec "$program"
+    exec "${start[@]}"
 fi
 
 # No display: a virtual one, a window manager on it, the program, and a screenshot of the main
 # window once the loader has shown it.
-screenshot="$PWD/demo/korvane-main-window.png"
 rm -f "$screenshot"
 pids=()
-trap 'for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done' EXIT
+stop() {
+    for pid in "${pids[@]}"; do kill "$pid" 2>/dev/null || true; done
+    if $windows; then
+        WINEPREFIX="$prefix" /usr/lib/wine/wineserver -k 2>/dev/null || true
+    fi
+}
+trap stop EXIT
 exec {ready}<> <(:)
 Xvfb -displayfd "$ready" -screen 0 1280x800x24 -nolisten tcp >/dev/null 2>&1 &
 pids+=($!)
@@ -35,7 +58,7 @@ read -r -t 20 number <&"$ready"
 export DISPLAY=":$number"
 openbox --sm-disable >/dev/null 2>&1 &
 pids+=($!)
-"$program" &
+"${start[@]}" &
 pids+=($!)
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Korvane$' | head -n 1)
 sleep 1 # let the list's first paint reach the screen
