@@ -1,7 +1,7 @@
 #include "app/display_choice.h"
 
+#include "app/desktop_display.h"
 #include "forms/ids.h"
-#include "platform/display/gtk/gtk_driver.h"
 #include "platform/display/headless/headless_driver.h"
 #include "platform/runtime/runtime.h"
 
@@ -47,29 +47,15 @@ DisplayChoice headless_choice() {
     return {std::move(driver), std::move(companion)};
 }
 
-// The desktop's display, where the environment names one that can be opened.
-std::variant<DisplayChoice, std::string> desktop_choice() {
-    std::string name = environment("DISPLAY");
-    if (name.empty())
-        name = environment("WAYLAND_DISPLAY");
-    if (name.empty())
-        return std::string("no display to show windows on (DISPLAY is not set; "
-                           "KORVANE_DISPLAY=headless runs without one)");
-    auto driver = display::open_gtk_driver();
-    if (!driver)
-        return "cannot open the display " + name + " (KORVANE_DISPLAY=headless runs without one)";
-    return DisplayChoice{std::move(driver), {}};
-}
-
 } // namespace
 
 std::variant<DisplayChoice, std::string> choose_display() {
     std::string asked = environment("KORVANE_DISPLAY");
     if (asked == "headless")
         return headless_choice();
-    if (asked.empty() || asked == "gtk")
+    if (asked.empty() || asked == desktop_display_name)
         return desktop_choice();
-    return "unknown KORVANE_DISPLAY \"" + asked + "\" (gtk or headless)";
+    return "unknown KORVANE_DISPLAY \"" + asked + "\" (" + desktop_display_name + " or headless)";
 }
 
 } // namespace app

@@ -1,10 +1,11 @@
 #pragma once
 
-// Which display the program runs on: the desktop's (the GTK driver) where the environment names
-// a display that can be opened, or the one that KORVANE_DISPLAY asks for: "gtk", or "headless"
-// (no window on any screen); with KORVANE_SCREENSHOT=FILE as well, the headless program saves
-// the main window as a PNG file once it is shown and the display is idle, then ends with exit
-// code 0. Without a display, choose_display() fails with a one-line message.
+// Which display the program runs on: the desktop's (the GTK driver on Linux, where the
+// environment names a display that can be opened; the Win32 driver on Windows), or the one that
+// KORVANE_DISPLAY asks for: the desktop's by its name ("gtk" or "win32"), or "headless" (no
+// window on any screen); with KORVANE_SCREENSHOT=FILE as well, the headless program saves the
+// main window as a PNG file once it is shown and the display is idle, then ends with exit code 0.
+// Without a display, choose_display() fails with a one-line message.
 
 #include "platform/display/driver.h"
 
