@@ -8,7 +8,7 @@
 #include "platform/display/driver.h"
 #include "platform/display/gtk/echo_filter.h"
 #include "platform/display/gtk/input_translation.h"
-#include "platform/display/gtk/task_queue.h"
+#include "platform/display/task_queue.h"
 
 #include <chrono>
 #include <exception>

@@ -1,4 +1,4 @@
-#include "platform/display/gtk/task_queue.h"
+#include "platform/display/task_queue.h"
 
 #include <utility>
 
