@@ -4,11 +4,22 @@
 
 namespace gfx {
 
-Bitmap::Bitmap(Size size) : m_size(size), m_pixels(std::size_t(size.width) * size.height, 0) {}
+Bitmap::Bitmap(Size size) : m_size(size), m_pixels(std::size_t(size.width) * size.height) {}
 
 std::optional<Bitmap> Bitmap::create(Size size) {
-    if (size.width <= 0 || size.height <= 0 || size.width > max_side || size.height > max_side ||
-        static_cast<long long>(size.width) * size.height > max_pixels)
+    auto bitmap = create_for_overwrite(size);
+    if (bitmap)
+        bitmap->fill(0);
+    return bitmap;
+}
+
+bool Bitmap::allows(Size size) {
+    return size.width > 0 && size.height > 0 && size.width <= max_side && size.height <= max_side &&
+           static_cast<long long>(size.width) * size.height <= max_pixels;
+}
+
+std::optional<Bitmap> Bitmap::create_for_overwrite(Size size) {
+    if (!allows(size))
         return std::nullopt;
     return Bitmap(size);
 }

@@ -10,6 +10,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <utility>
 #include <vector>
 
 namespace gfx {
@@ -20,8 +21,13 @@ public:
     static constexpr int max_side = 16384;
     static constexpr long long max_pixels = 64LL * 1024 * 1024;
 
+    // Positive and within the limits above.
+    static bool allows(Size size);
     // Fully transparent; nullopt for a size of 0, a negative size or one beyond the limits.
     static std::optional<Bitmap> create(Size size);
+    // As create(), but the pixels are left unset for a writer that sets every one of them:
+    // clearing them first would cost a pass over memory that is about to be overwritten.
+    static std::optional<Bitmap> create_for_overwrite(Size size);
 
     Size size() const { return m_size; }
     int width() const { return m_size.width; }
@@ -43,9 +49,26 @@ public:
     void fill(std::uint32_t premultiplied);
 
 private:
+    // Leaves new elements uninitialised.
+    template <typename T>
+    struct UnsetAllocator : std::allocator<T> {
+        template <typename U>
+        struct rebind {
+            using other = UnsetAllocator<U>;
+        };
+        template <typename U>
+        void construct(U* at) {
+            ::new (static_cast<void*>(at)) U;
+        }
+        template <typename U, typename... Args>
+        void construct(U* at, Args&&... args) {
+            ::new (static_cast<void*>(at)) U(std::forward<Args>(args)...);
+        }
+    };
+
     explicit Bitmap(Size size);
     Size m_size;
-    std::vector<std::uint32_t> m_pixels;
+    std::vector<std::uint32_t, UnsetAllocator<std::uint32_t>> m_pixels;
 };
 
 std::uint32_t premultiply(Argb color);

@@ -1,7 +1,5 @@
 #include "platform/gfx/gif_decoder.h"
 
-#include "platform/gfx/picture_decoder.h"
-
 #include <algorithm>
 #include <cstring>
 #include <gif_lib.h>
@@ -85,14 +83,14 @@ public:
     std::optional<int> loop_count() const { return m_loop_count; }
 
     // Reads records up to and including the next image, whose pixels land in `frame`.
-    Step next_frame(AnimationFrame& frame, std::size_t& budget) {
+    Step next_frame(AnimationFrame& frame, DecodeMemory& memory) {
         for (;;) {
             GifRecordType type = UNDEFINED_RECORD_TYPE;
             if (DGifGetRecordType(m_gif.get(), &type) == GIF_ERROR)
                 return m_frames_read > 0 ? Step::end : Step::failed;
             switch (type) {
             case IMAGE_DESC_RECORD_TYPE:
-                return read_image(frame, budget);
+                return read_image(frame, memory);
             case EXTENSION_RECORD_TYPE:
                 if (!read_extension())
                     return Step::failed;
@@ -136,13 +134,11 @@ private:
         m_control.transparent_index = control.TransparentColor;
     }
 
-    Step read_image(AnimationFrame& frame, std::size_t& budget) {
+    Step read_image(AnimationFrame& frame, DecodeMemory& memory) {
         if (DGifGetImageDesc(m_gif.get()) == GIF_ERROR)
             return Step::failed;
         const GifImageDesc& desc = m_gif->Image;
-        if (desc.Width <= 0 || desc.Height <= 0 || desc.Width > Bitmap::max_side ||
-            desc.Height > Bitmap::max_side ||
-            static_cast<long long>(desc.Width) * desc.Height > Bitmap::max_pixels)
+        if (!Bitmap::allows({desc.Width, desc.Height}))
             return Step::failed;
         Rect whole{desc.Left, desc.Top, desc.Width, desc.Height};
         frame = AnimationFrame{};
@@ -151,14 +147,14 @@ private:
         frame.disposal = m_control.disposal;
         frame.transparent_index = m_control.transparent_index;
         m_control = FrameControl{};
-        std::size_t cost = frame_overhead + std::size_t(desc.Width);
-        if (!frame.rect.is_empty())
-            cost += std::size_t(frame.rect.width) * frame.rect.height * 4;
-        if (cost > budget)
+        // The frame's record and its line buffer; its pixels below.
+        if (!memory.take(frame_overhead + std::size_t(desc.Width)))
             return Step::failed;
-        budget -= cost;
-        if (!frame.rect.is_empty())
-            frame.pixels = Bitmap::create({frame.rect.width, frame.rect.height});
+        if (!frame.rect.is_empty()) {
+            frame.pixels = memory.bitmap_for_overwrite({frame.rect.width, frame.rect.height});
+            if (!frame.pixels)
+                return Step::failed;
+        }
         if (!read_pixels(frame, whole))
             return Step::failed;
         ++m_frames_read;
@@ -190,27 +186,23 @@ private:
     int m_frames_read = 0;
 };
 
-// The bytes of one picture of the logical screen, or nullopt for a screen beyond the limits.
-std::optional<std::size_t> screen_bytes(const GifReader& reader) {
-    if (!reader.is_open())
-        return std::nullopt;
+// Takes `count` pictures of the logical screen from the budget; false for a screen beyond the
+// limits.
+bool take_screens(const GifReader& reader, int count, DecodeMemory& memory) {
+    if (!reader.is_open() || !Bitmap::allows(reader.screen()))
+        return false;
     Size size = reader.screen();
-    if (size.width > Bitmap::max_side || size.height > Bitmap::max_side ||
-        static_cast<long long>(size.width) * size.height > Bitmap::max_pixels)
-        return std::nullopt;
-    return std::size_t(size.width) * size.height * 4;
+    return memory.take(std::size_t(count) * std::size_t(size.width) * size.height * 4);
 }
 
 } // namespace
 
-std::optional<Bitmap> decode_gif(std::span<const std::uint8_t> bytes) {
+std::optional<Bitmap> decode_gif(std::span<const std::uint8_t> bytes, DecodeMemory& memory) {
     GifReader reader(bytes);
-    auto bytes_needed = screen_bytes(reader);
-    if (!bytes_needed)
+    if (!take_screens(reader, 1, memory))
         return std::nullopt;
-    std::size_t budget = max_decode_bytes - *bytes_needed;
     AnimationFrame first;
-    if (reader.next_frame(first, budget) != Step::frame)
+    if (reader.next_frame(first, memory) != Step::frame)
         return std::nullopt;
     auto screen = Bitmap::create(reader.screen());
     if (!screen)
@@ -219,17 +211,23 @@ std::optional<Bitmap> decode_gif(std::span<const std::uint8_t> bytes) {
     return screen;
 }
 
-std::optional<Animation> decode_gif_animation(std::span<const std::uint8_t> bytes) {
+std::optional<Bitmap> decode_gif(std::span<const std::uint8_t> bytes) {
+    return decode_within_budget(
+        [bytes](DecodeMemory& memory) { return decode_gif(bytes, memory); });
+}
+
+namespace {
+
+std::optional<Animation> decode_animation(std::span<const std::uint8_t> bytes,
+                                          DecodeMemory& memory) {
     GifReader reader(bytes);
     // The player's canvas and its saved copy for "restore previous" count against the budget.
-    auto bytes_needed = screen_bytes(reader);
-    if (!bytes_needed || 2 * *bytes_needed > max_decode_bytes)
+    if (!take_screens(reader, 2, memory))
         return std::nullopt;
-    std::size_t budget = max_decode_bytes - 2 * *bytes_needed;
     Animation animation{reader.screen(), std::nullopt, {}};
     for (;;) {
         AnimationFrame frame;
-        Step step = reader.next_frame(frame, budget);
+        Step step = reader.next_frame(frame, memory);
         if (step == Step::failed)
             return std::nullopt;
         if (step == Step::end)
@@ -238,6 +236,13 @@ std::optional<Animation> decode_gif_animation(std::span<const std::uint8_t> byte
     }
     animation.loop_count = reader.loop_count();
     return animation;
+}
+
+} // namespace
+
+std::optional<Animation> decode_gif_animation(std::span<const std::uint8_t> bytes) {
+    return decode_within_budget(
+        [bytes](DecodeMemory& memory) { return decode_animation(bytes, memory); });
 }
 
 } // namespace gfx

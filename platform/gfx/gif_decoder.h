@@ -6,6 +6,7 @@
 
 #include "platform/gfx/animation.h"
 #include "platform/gfx/bitmap.h"
+#include "platform/gfx/decode_memory.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,6 +16,7 @@ namespace gfx {
 
 // The first frame composed on a transparent logical screen; later frames are not decoded.
 std::optional<Bitmap> decode_gif(std::span<const std::uint8_t> bytes);
+std::optional<Bitmap> decode_gif(std::span<const std::uint8_t> bytes, DecodeMemory& memory);
 
 // Every frame. A file that ends between two records after at least one frame counts as
 // ended; one that ends inside a frame fails.

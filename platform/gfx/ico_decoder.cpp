@@ -55,11 +55,11 @@ std::vector<IconEntry> read_directory(std::span<const std::uint8_t> bytes) {
 // A bottom-up device-independent bitmap of twice the icon's height: colours, then the mask.
 class IconBitmap {
 public:
-    static std::optional<Bitmap> decode(std::span<const std::uint8_t> dib) {
+    static std::optional<Bitmap> decode(std::span<const std::uint8_t> dib, DecodeMemory& memory) {
         IconBitmap reader(dib);
         if (!reader.read_header())
             return std::nullopt;
-        return reader.read_pixels();
+        return reader.read_pixels(memory);
     }
 
 private:
@@ -132,8 +132,8 @@ private:
         return false;
     }
 
-    std::optional<Bitmap> read_pixels() const {
-        auto bitmap = Bitmap::create(m_size);
+    std::optional<Bitmap> read_pixels(DecodeMemory& memory) const {
+        auto bitmap = memory.bitmap_for_overwrite(m_size);
         if (!bitmap)
             return std::nullopt;
         bool alpha = has_alpha();
@@ -163,22 +163,32 @@ private:
     std::uint64_t m_mask_stride = 0;
 };
 
-std::optional<Bitmap> decode_entry(std::span<const std::uint8_t> data) {
-    if (sniff_picture_format(data) == PictureFormat::png)
-        return decode_png(data);
-    return IconBitmap::decode(data);
+// An entry that fails gives back what it took, so the next entry has the same budget.
+std::optional<Bitmap> decode_entry(std::span<const std::uint8_t> data, DecodeMemory& memory) {
+    std::size_t held_before = memory.held();
+    auto bitmap = sniff_picture_format(data) == PictureFormat::png
+                      ? decode_png(data, memory)
+                      : IconBitmap::decode(data, memory);
+    if (!bitmap)
+        memory.give_back(memory.held() - held_before);
+    return bitmap;
 }
 
 } // namespace
 
-std::optional<Bitmap> decode_ico(std::span<const std::uint8_t> bytes) {
+std::optional<Bitmap> decode_ico(std::span<const std::uint8_t> bytes, DecodeMemory& memory) {
     for (const IconEntry& entry : read_directory(bytes)) {
         if (entry.offset > bytes.size() || entry.size > bytes.size() - entry.offset)
             continue;
-        if (auto bitmap = decode_entry(bytes.subspan(entry.offset, entry.size)))
+        if (auto bitmap = decode_entry(bytes.subspan(entry.offset, entry.size), memory))
             return bitmap;
     }
     return std::nullopt;
+}
+
+std::optional<Bitmap> decode_ico(std::span<const std::uint8_t> bytes) {
+    return decode_within_budget(
+        [bytes](DecodeMemory& memory) { return decode_ico(bytes, memory); });
 }
 
 } // namespace gfx

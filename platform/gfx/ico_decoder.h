@@ -5,6 +5,7 @@
 // largest entry (then the deepest) that decodes is the picture.
 
 #include "platform/gfx/bitmap.h"
+#include "platform/gfx/decode_memory.h"
 
 #include <cstdint>
 #include <optional>
@@ -13,5 +14,6 @@
 namespace gfx {
 
 std::optional<Bitmap> decode_ico(std::span<const std::uint8_t> bytes);
+std::optional<Bitmap> decode_ico(std::span<const std::uint8_t> bytes, DecodeMemory& memory);
 
 } // namespace gfx

@@ -41,15 +41,21 @@ std::optional<Bitmap> decode_picture(std::span<const std::uint8_t> bytes) {
 }
 
 std::optional<Bitmap> decode_picture(std::span<const std::uint8_t> bytes, Size target) {
+    return decode_within_budget(
+        [&](DecodeMemory& memory) { return decode_picture(bytes, target, memory); });
+}
+
+std::optional<Bitmap> decode_picture(std::span<const std::uint8_t> bytes, Size target,
+                                     DecodeMemory& memory) {
     switch (sniff_picture_format(bytes)) {
     case PictureFormat::png:
-        return decode_png(bytes);
+        return decode_png(bytes, memory);
     case PictureFormat::jpeg:
-        return decode_jpeg(bytes, target);
+        return decode_jpeg(bytes, target, memory);
     case PictureFormat::gif:
-        return decode_gif(bytes);
+        return decode_gif(bytes, memory);
     case PictureFormat::ico:
-        return decode_ico(bytes);
+        return decode_ico(bytes, memory);
     case PictureFormat::unknown:
         break;
     }

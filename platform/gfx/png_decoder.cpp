@@ -1,8 +1,8 @@
 #include "platform/gfx/png_decoder.h"
 
 #include <csetjmp>
+#include <cstdlib>
 #include <cstring>
-#include <new>
 #include <png.h>
 
 namespace gfx {
@@ -18,11 +18,39 @@ struct PngInput {
     std::size_t offset;
 };
 
-// Receives the picture once libpng knows its size; the only C++ object of the decode, kept
+// Receives the picture once libpng knows its size; the only C++ objects of the decode, kept
 // outside the frame that libpng may jump out of.
 struct PngOutput {
+    DecodeMemory* memory;
     std::optional<Bitmap> bitmap;
 };
+
+// Each block of libpng's own is drawn from the decode's budget, so a chunk that declares 2 GiB
+// of text is refused before anything is allocated, and a block records its size for its return.
+constexpr std::size_t block_header = alignof(std::max_align_t);
+
+png_voidp allocate_block(png_structp png, png_alloc_size_t size) {
+    auto* memory = static_cast<DecodeMemory*>(png_get_mem_ptr(png));
+    if (size > max_decode_bytes || !memory->take(size + block_header))
+        return nullptr;
+    auto* block = static_cast<unsigned char*>(std::malloc(size + block_header));
+    if (!block) {
+        memory->give_back(size + block_header);
+        return nullptr;
+    }
+    std::memcpy(block, &size, sizeof size);
+    return block + block_header;
+}
+
+void free_block(png_structp png, png_voidp pointer) {
+    if (!pointer)
+        return;
+    auto* block = static_cast<unsigned char*>(pointer) - block_header;
+    png_alloc_size_t size = 0;
+    std::memcpy(&size, block, sizeof size);
+    static_cast<DecodeMemory*>(png_get_mem_ptr(png))->give_back(size + block_header);
+    std::free(block);
+}
 
 void read_input(png_structp png, png_bytep out, png_size_t count) {
     auto* input = static_cast<PngInput*>(png_get_io_ptr(png));
@@ -39,11 +67,7 @@ void on_error(png_structp png, png_const_charp) {
 void on_warning(png_structp, png_const_charp) {}
 
 unsigned char* allocate_picture(PngOutput* output, png_uint_32 width, png_uint_32 height) {
-    try {
-        output->bitmap = Bitmap::create({int(width), int(height)});
-    } catch (const std::bad_alloc&) {
-        return nullptr;
-    }
+    output->bitmap = output->memory->bitmap_for_overwrite({int(width), int(height)});
     return output->bitmap ? reinterpret_cast<unsigned char*>(output->bitmap->data()) : nullptr;
 }
 
@@ -74,7 +98,8 @@ void request_bgra(png_structp png, png_infop info) {
 
 // The one function that holds libpng's jump buffer; its locals are plain C values.
 bool read_png(PngInput* input, PngOutput* output) {
-    png_structp png = png_create_read_struct(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning);
+    png_structp png = png_create_read_struct_2(PNG_LIBPNG_VER_STRING, nullptr, on_error, on_warning,
+                                               output->memory, allocate_block, free_block);
     if (!png)
         return false;
     png_infop info = png_create_info_struct(png);
@@ -118,13 +143,18 @@ void premultiply_all(Bitmap& bitmap) {
 
 } // namespace
 
-std::optional<Bitmap> decode_png(std::span<const std::uint8_t> bytes) {
+std::optional<Bitmap> decode_png(std::span<const std::uint8_t> bytes, DecodeMemory& memory) {
     PngInput input{bytes.data(), bytes.size(), 0};
-    PngOutput output;
+    PngOutput output{&memory, std::nullopt};
     if (!read_png(&input, &output))
         return std::nullopt;
     premultiply_all(*output.bitmap);
     return std::move(output.bitmap);
+}
+
+std::optional<Bitmap> decode_png(std::span<const std::uint8_t> bytes) {
+    return decode_within_budget(
+        [bytes](DecodeMemory& memory) { return decode_png(bytes, memory); });
 }
 
 } // namespace gfx

@@ -1,3 +1,4 @@
+#include "platform/gfx/decode_memory.h"
 #include "platform/gfx/ico_decoder.h"
 #include "platform/gfx/jpeg_decoder.h"
 #include "platform/gfx/picture_decoder.h"
@@ -9,6 +10,7 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
+#include <sys/resource.h>
 
 namespace gfx {
 namespace {
@@ -53,6 +55,28 @@ TEST(PngDecoder, RefusesTruncatedCorruptAndOversizedFiles) {
     EXPECT_FALSE(decode_png(with_png_size(png, 1, 16385)));
     EXPECT_FALSE(decode_png(with_png_size(png, 16384, 4097))); // over 64 megapixels
     EXPECT_FALSE(decode_png(with_png_size(png, 0, 30)));
+}
+
+long peak_resident_kilobytes() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+// A 44-byte file whose text or table chunk declares 2 GiB - 1: refused without libpng ever
+// holding the memory the chunk declares.
+TEST(PngDecoder, RefusesAChunkThatDeclaresMoreThanTheBudgetWithoutAllocatingIt) {
+    const char* types[] = {"tEXt", "zTXt", "iTXt", "sPLT", "eXIf", "pCAL", "sCAL", "iCCP"};
+    long peak_before = peak_resident_kilobytes();
+    for (const char* type : types) {
+        SCOPED_TRACE(type);
+        char name[5] = {type[0], type[1], type[2], type[3], 0};
+        Bytes png = png_with_declared_chunk(name, 0x7FFFFFFF);
+        ASSERT_EQ(png.size(), 44u);
+        EXPECT_FALSE(decode_png(png));
+        EXPECT_EQ(decode_bytes_in_flight(), 0u);
+    }
+    EXPECT_LT(peak_resident_kilobytes() - peak_before, 64 * 1024);
 }
 
 TEST(PngEncoder, WritesWhatTheDecoderReadsBack) {
@@ -127,12 +151,26 @@ TEST(JpegDecoder, RefusesTooManyScansOversizedAndCorruptFiles) {
     EXPECT_FALSE(decode_jpeg(no_image));
 }
 
-TEST(JpegDecoder, GivesWhatItRecoversFromAFileThatEndsEarly) {
+TEST(JpegDecoder, ShowsWhatWasReceivedOfAFileThatEndsEarlyAndTheRestGrey) {
     Bytes jpeg = make_jpeg(64, 64);
     auto bitmap = decode_jpeg({jpeg.data(), jpeg.size() * 2 / 3});
     ASSERT_TRUE(bitmap);
     EXPECT_EQ(bitmap->size(), (Size{64, 64}));
     expect_color_near(bitmap->argb_at(3, 3), pattern_jpeg_color(3, 3, 64, 64), 10, 3, 3);
+    expect_color_near(bitmap->argb_at(60, 62), argb(255, 128, 128, 128), 2, 60, 62);
+}
+
+TEST(JpegDecoder, TurnsPrintPicturesIntoScreenColours) {
+    for (JpegInk ink : {JpegInk::cmyk, JpegInk::cmyk_adobe, JpegInk::ycck_adobe}) {
+        SCOPED_TRACE(int(ink));
+        auto bitmap = decode_jpeg(make_jpeg(64, 48, {.ink = ink, .quality = 95}));
+        ASSERT_TRUE(bitmap);
+        ASSERT_EQ(bitmap->size(), (Size{64, 48}));
+        for (int y = 0; y < 48; y += 7)
+            for (int x = 0; x < 64; x += 5)
+                expect_color_near(bitmap->argb_at(x, y), pattern_jpeg_color(x, y, 64, 48), 12, x,
+                                  y);
+    }
 }
 
 IcoImage indexed_image(int bit_count, int size) {

@@ -1,5 +1,7 @@
 #include "platform/gfx/tests/fixtures.h"
 
+#include <algorithm>
+#include <array>
 #include <csetjmp>
 #include <cstdio>
 #include <cstdlib>
@@ -215,6 +217,35 @@ std::vector<jpeg_scan_info> many_scans_script() {
 
 } // namespace
 
+namespace {
+
+// The inks that print `color`: black takes what no channel reaches, the others the rest.
+std::array<std::uint8_t, 4> inks_for(Argb color, bool inverted) {
+    unsigned channels[3] = {red_of(color), green_of(color), blue_of(color)};
+    unsigned free_of_black = std::max({channels[0], channels[1], channels[2], 1u});
+    std::array<std::uint8_t, 4> inks{};
+    for (int i = 0; i < 3; ++i)
+        inks[std::size_t(i)] = std::uint8_t(
+            255 - std::min(255u, (channels[i] * 255 + free_of_black / 2) / free_of_black));
+    inks[3] = std::uint8_t(255 - free_of_black);
+    if (inverted)
+        for (std::uint8_t& ink : inks)
+            ink = std::uint8_t(255 - ink);
+    return inks;
+}
+
+} // namespace
+
+Bytes png_with_declared_chunk(const char (&type)[5], std::uint32_t length) {
+    Bytes png = make_png(PngKind::rgba8, 1, 1);
+    png.resize(8 + 25); // the signature and the header chunk
+    for (int shift = 24; shift >= 0; shift -= 8)
+        png.push_back(std::uint8_t(length >> shift));
+    png.insert(png.end(), type, type + 4);
+    png.insert(png.end(), {'a', 'b', 'c'});
+    return png;
+}
+
 Bytes make_jpeg(int width, int height, JpegOptions options) {
     jpeg_compress_struct info;
     jpeg_error_mgr error;
@@ -225,11 +256,16 @@ Bytes make_jpeg(int width, int height, JpegOptions options) {
     unsigned long size = 0;
     jpeg_mem_dest(&info, &buffer, &size);
     bool gray = options.gray || options.many_scans;
+    bool ink = options.ink != JpegInk::none;
     info.image_width = JDIMENSION(width);
     info.image_height = JDIMENSION(height);
-    info.input_components = gray ? 1 : 3;
-    info.in_color_space = gray ? JCS_GRAYSCALE : JCS_RGB;
+    info.input_components = gray ? 1 : ink ? 4 : 3;
+    info.in_color_space = gray ? JCS_GRAYSCALE : ink ? JCS_CMYK : JCS_RGB;
     jpeg_set_defaults(&info);
+    if (options.ink == JpegInk::ycck_adobe)
+        jpeg_set_colorspace(&info, JCS_YCCK);
+    info.write_Adobe_marker =
+        options.ink == JpegInk::cmyk_adobe || options.ink == JpegInk::ycck_adobe;
     jpeg_set_quality(&info, options.quality, TRUE);
     std::vector<jpeg_scan_info> script = many_scans_script();
     if (options.many_scans) {
@@ -246,6 +282,9 @@ Bytes make_jpeg(int width, int height, JpegOptions options) {
             Argb c = pattern_jpeg_color(x, y, width, height);
             if (gray)
                 row[std::size_t(x)] = green_of(c);
+            else if (ink)
+                std::ranges::copy(inks_for(c, options.ink != JpegInk::cmyk),
+                                  row.begin() + std::ptrdiff_t(x) * 4);
             else
                 for (int i = 0; i < 3; ++i)
                     row[std::size_t(x) * 3 + i] = std::uint8_t(c >> (16 - 8 * i));

@@ -34,9 +34,17 @@ Bytes make_png(PngKind kind, int width, int height);
 Argb expected_png_color(PngKind kind, int x, int y);
 // Rewrites the size in a PNG's header (with its checksum).
 Bytes with_png_size(Bytes png, std::uint32_t width, std::uint32_t height);
+// A 1 x 1 PNG's signature and header, then a chunk of `type` that declares `length` bytes and
+// ends after three of them.
+Bytes png_with_declared_chunk(const char (&type)[5], std::uint32_t length);
+
+// Print pictures: ink amounts for cyan, magenta, yellow and black, stored as they are without an
+// Adobe marker, or inverted with one (as common editors write them), or as YCCK.
+enum class JpegInk { none, cmyk, cmyk_adobe, ycck_adobe };
 
 struct JpegOptions {
     bool gray = false;
+    JpegInk ink = JpegInk::none;
     bool progressive = false;
     // Progressive with one scan per coefficient and then one refinement per coefficient:
     // 128 scans.
