@@ -7,6 +7,7 @@
 #include <cerrno>
 #include <cstdint>
 #include <fcntl.h>
+#include <new>
 #include <optional>
 #include <string>
 #include <sys/mman.h>
@@ -62,40 +63,57 @@ void reserve_large(Buffer& bytes, std::size_t size) {
         madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
 }
 
-template <typename Buffer>
-bool read_to_end(int fd, Buffer& bytes, std::size_t expected) {
-    // One byte more than expected lets the end show without growing the buffer.
-    reserve_large(bytes, expected + 1);
-    bytes.resize(expected + 1);
+// Reads up to `size` bytes, the file's size when it was opened: a file that grows while it is
+// read cannot make the reader take more than it planned for. A file that shrank gives less.
+std::optional<std::size_t> read_up_to(int fd, std::uint8_t* out, std::size_t size) {
     std::size_t filled = 0;
-    while (true) {
-        if (filled == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        ssize_t got = read(fd, bytes.data() + filled, bytes.size() - filled);
+    while (filled < size) {
+        ssize_t got = read(fd, out + filled, size - filled);
         if (got < 0 && errno == EINTR)
             continue;
         if (got < 0)
-            return false;
+            return std::nullopt;
         if (got == 0)
             break;
         filled += static_cast<std::size_t>(got);
     }
-    bytes.resize(filled);
-    return true;
+    return filled;
 }
 
-// Reads a regular file whole; an empty buffer for anything else.
+// Opened without blocking, so that a pipe without a writer cannot hold the caller.
+FileDescriptor open_for_reading(std::string_view path) {
+    return open_native(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
+}
+
+// The size of an open regular file at this moment; nothing for anything else.
+std::optional<std::size_t> regular_file_size(const FileDescriptor& file) {
+    struct stat status {};
+    if (!file.valid() || fstat(file.fd(), &status) != 0 || !S_ISREG(status.st_mode) ||
+        static_cast<std::uintmax_t>(status.st_size) > SIZE_MAX)
+        return std::nullopt;
+    return static_cast<std::size_t>(status.st_size);
+}
+
+// Reads a regular file whole; an empty buffer for anything else, and when memory runs out.
 template <typename Buffer>
 Buffer read_regular_file(std::string_view path) {
-    // Opened without blocking, so that a pipe without a writer cannot hold the caller.
-    FileDescriptor file = open_native(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-    struct stat status {};
-    if (!file.valid() || fstat(file.fd(), &status) != 0 || !S_ISREG(status.st_mode))
+    FileDescriptor file = open_for_reading(path);
+    std::optional<std::size_t> size = regular_file_size(file);
+    if (!size)
         return {};
-    Buffer bytes;
-    if (!read_to_end(file.fd(), bytes, static_cast<std::size_t>(status.st_size)))
+    try {
+        Buffer bytes;
+        reserve_large(bytes, *size);
+        bytes.resize(*size);
+        auto filled =
+            read_up_to(file.fd(), reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
+        if (!filled)
+            return {};
+        bytes.resize(*filled);
+        return bytes;
+    } catch (const std::bad_alloc&) {
         return {};
-    return bytes;
+    }
 }
 
 bool write_all(int fd, std::span<const std::uint8_t> bytes) {
@@ -162,6 +180,27 @@ bool file_exists(std::string_view path) {
 
 text::ByteSet read_file(std::string_view path) {
     return read_regular_file<text::ByteSet>(path);
+}
+
+std::span<const std::uint8_t> read_file(std::string_view path, ReadBuffer& buffer,
+                                        std::size_t max_bytes) {
+    FileDescriptor file = open_for_reading(path);
+    std::optional<std::size_t> size = regular_file_size(file);
+    if (!size || *size > max_bytes || !buffer.reserve(*size))
+        return {};
+    auto filled = read_up_to(file.fd(), buffer.data(), *size);
+    if (!filled)
+        return {};
+    return {buffer.data(), *filled};
+}
+
+bool ReadBuffer::reserve(std::size_t size) {
+    if (size <= m_capacity)
+        return true;
+    // No zero-filling: every read writes what it hands out.
+    m_bytes.reset(new (std::nothrow) std::uint8_t[size]);
+    m_capacity = m_bytes ? size : 0;
+    return m_bytes != nullptr;
 }
 
 text::Text read_text_file(std::string_view path) {

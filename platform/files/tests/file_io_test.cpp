@@ -53,6 +53,29 @@ TEST_F(FileIo, ReadsNothingFromWhatIsNoReadableFile) {
     EXPECT_FALSE(file_exists(""));
 }
 
+TEST_F(FileIo, ReadsFilesOneAfterAnotherIntoAKeptBufferUpToALimit) {
+    make_file("large.bin", std::string(3000, 'L'));
+    make_file("small.bin", "tiny");
+    make_file("limit.bin", std::string(4096, 'x'));
+    make_file("over.bin", std::string(4097, 'x'));
+    ReadBuffer buffer;
+    struct Case {
+        const char* name;
+        std::string expected;
+    };
+    const Case cases[] = {{"large.bin", std::string(3000, 'L')},
+                          {"small.bin", "tiny"},
+                          {"limit.bin", std::string(4096, 'x')},
+                          {"over.bin", ""},
+                          {"missing.bin", ""},
+                          {"", ""},
+                          {"small.bin", "tiny"}};
+    for (const Case& c : cases) {
+        std::span<const std::uint8_t> bytes = read_file(windows(c.name), buffer, 4096);
+        EXPECT_EQ(std::string(bytes.begin(), bytes.end()), c.expected) << c.name;
+    }
+}
+
 TEST_F(FileIo, WriteCreatesOrEmptiesTheFile) {
     // lumora路径.txt: code page 936 in the program, UTF-8 on disk.
     std::string name = windows("") + "\\lumora\xC2\xB7\xBE\xB6.txt";
