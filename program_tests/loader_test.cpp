@@ -2,13 +2,23 @@
 // loading window closed by the user in the middle of loading.
 
 #include "app/globals.h"
+#include "app/program.h"
 #include "forms/ids.h"
+#include "forms/program_forms.h"
+#include "platform/files/path.h"
+#include "platform/files/run_directory.h"
 #include "platform/gfx/png_encoder.h"
 #include "platform/kit/groupphoto_ex.h"
+#include "platform/kit/kit.h"
+#include "platform/runtime/application.h"
+#include "platform/runtime/label.h"
+#include "platform/runtime/properties.h"
 #include "program_tests/program_run.h"
 #include "tools/make_demo/picture_encoding.h"
 
 #include <chrono>
+#include <cstdio>
+#include <cstdlib>
 #include <gtest/gtest.h>
 #include <thread>
 
@@ -206,6 +216,62 @@ TEST_F(LoaderTest, EscAtAnyMomentOfLoadingLeavesTheCompleteList) {
         EXPECT_TRUE(run->display().message_boxes().empty());
         EXPECT_FALSE(run->app().has_exited());
     }
+}
+
+// Run in a child process: the program in its real end mode on the headless display, ended from
+// the user-interface thread (as every ordinary ending is) as soon as the list starts filling,
+// while the pool decodes the previews. The first exit callback says how far the group got.
+[[noreturn]] void end_while_previews_decode(const fs::path& root, const fs::path& program_folder,
+                                            int items) {
+    static int s_items = items;
+    static fs::path s_root = root;
+    files::set_run_directory(files::windows_path(program_folder.string()));
+    kit::register_kit_controls();
+    display::HeadlessDriver display;
+    runtime::Application application{
+        .templates = forms::program_forms(),
+        .entry =
+            [] {
+                runtime::register_exit_callback([] {
+                    int added = (*app::g_preview_images)->count();
+                    // The child's own fixture: its process ends without the test's tear-down.
+                    std::error_code ignored;
+                    fs::remove_all(s_root, ignored);
+                    std::fprintf(stderr, "%s\n",
+                                 added < s_items ? "ended while the previews decode"
+                                                 : "ended after loading");
+                });
+                return app::program_entry();
+            },
+        .display = &display,
+        .end_mode = runtime::ProgramEndMode::exit_process,
+    };
+    std::thread ui([&] { runtime::application_main(application); });
+    runtime::testing::TestApplication::wait_until(
+        [] {
+            return runtime::read_unit_text(forms::LoadingWindow, forms::progress_label,
+                                           runtime::LabelProperty::caption) == progress_3;
+        },
+        std::chrono::seconds(60));
+    display.post([] { runtime::end_program(0); });
+    ui.join(); // the end leaves the process from the user-interface thread
+    std::_Exit(1);
+}
+
+TEST_F(LoaderTest, EndingTheProgramWhileThePreviewsDecodeEndsItAtOnceWithCodeZero) {
+    GTEST_FLAG_SET(death_test_style, "threadsafe");
+    constexpr int items = 400;
+    std::vector<demo::WorkshopItem> entries;
+    for (int p = 0; p < 4; ++p)
+        demo::write_bytes(file(std::to_string(p) + ".jpg"),
+                          demo::encode_jpeg(demo::preview_picture({1920, 1080}, p, "Preview"), 85));
+    for (int i = 0; i < items; ++i)
+        entries.push_back(item("t" + std::to_string(i), "", std::to_string(i) + ".mp4",
+                               std::to_string(i % 4) + ".jpg"));
+    write_cache(cache_file(), entries);
+    write_remembered_path(program_folder(), demo::cache_spelling(cache_file()));
+    EXPECT_EXIT(end_while_previews_decode(m_root.path(), program_folder(), items),
+                testing::ExitedWithCode(0), "ended while the previews decode");
 }
 
 } // namespace

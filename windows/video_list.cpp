@@ -2,9 +2,9 @@
 
 #include "app/globals.h"
 #include "catalog/video_catalogue.h"
-#include "platform/files/file_io.h"
 #include "platform/kit/groupphoto_ex.h"
 #include "platform/kit/iconbox_ex_operations.h"
+#include "platform/kit/picture_queue.h"
 
 #include <array>
 
@@ -41,23 +41,39 @@ void hide(int item, ItemElement element) {
     kit::exui_zhiyuansukeshi_IconboxEx(video_list, item, static_cast<int>(element), false);
 }
 
-// The group keeps the decoded bitmap; the file's bytes go as soon as it has them. A preview
-// that does not decode gives no bitmap, and the item shows an empty frame.
-kit::BitmapHandle load_preview(const text::Text& preview_path) {
-    int number = kit::exui_zairuweitucongzijieji_GroupphotoEx(*app::g_preview_images,
-                                                              files::read_file(preview_path));
+// Workshop previews are pictures of up to a few MB (the Workshop itself takes at most 1 MB); 32 MiB
+// leaves room for large animated ones, while eight files in flight stay within 256 MiB of a
+// 32-bit address space. A larger file is no preview, and the item shows an empty frame.
+constexpr std::size_t max_preview_file_bytes = std::size_t(32) * 1024 * 1024;
+
+// The previews of every entry, read and decoded on a pool of threads ahead of the items.
+kit::PictureQueue prepare_previews() {
+    std::vector<text::Text> paths;
+    paths.reserve(catalog::g_video_entries.size());
+    for (const catalog::VideoEntry& entry : catalog::g_video_entries)
+        paths.push_back(entry.preview_path);
+    kit::GroupphotoEx* group = *app::g_preview_images;
+    gfx::Size size = group ? group->size() : gfx::Size{};
+    return kit::PictureQueue(std::move(paths), size, max_preview_file_bytes,
+                             kit::PictureQueue::default_threads());
+}
+
+// The group keeps the decoded bitmap. A preview that does not decode gives no bitmap, and the
+// item shows an empty frame.
+kit::BitmapHandle load_preview(std::optional<gfx::Bitmap> picture) {
+    int number = kit::store_prepared_picture(*app::g_preview_images, std::move(picture));
     return kit::exui_quweitujubing_GroupphotoEx(*app::g_preview_images, number);
 }
 
-void fill_item(int item, const catalog::VideoEntry& entry) {
+void fill_item(int item, const catalog::VideoEntry& entry, std::optional<gfx::Bitmap> preview) {
     kit::exui_charuxiangmu_IconboxEx(video_list);
     set_text(item, ItemElement::title, entry.title + entry.size_label);
     set_text(item, ItemElement::video_path, entry.file_path);
     set_text(item, ItemElement::open_button, open_caption);
     set_text(item, ItemElement::folder_button, folder_caption);
-    kit::BitmapHandle preview = load_preview(entry.preview_path);
+    kit::BitmapHandle handle = load_preview(std::move(preview));
     kit::exui_zhishuzhi_IconboxEx(video_list, item, static_cast<int>(ItemElement::preview),
-                                  preview.value());
+                                  handle.value());
     hide(item, ItemElement::preview_path);
     hide(item, ItemElement::video_path);
     set_text(item, ItemElement::preview_path, entry.preview_path);
@@ -74,8 +90,10 @@ void define_item_elements() {
 
 void fill_video_list() {
     int count = static_cast<int>(catalog::g_video_entries.size());
+    kit::PictureQueue previews = prepare_previews();
     for (int item = 1; item <= count; ++item)
-        fill_item(item, catalog::g_video_entries[std::size_t(item) - 1]);
+        fill_item(item, catalog::g_video_entries[std::size_t(item) - 1],
+                  previews.take(std::size_t(item) - 1));
 }
 
 void refresh_video_list() {

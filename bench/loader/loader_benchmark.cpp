@@ -1,9 +1,15 @@
-// The whole loader on the headless display: a Steam folder with 2,000 items whose previews are
-// 1920 x 1080 JPEGs, from the program's start to its main window shown, with the loader's
-// stages, the peak memory against the bitmaps' own size, and the preview stage against a plain
-// scaled decode of the same files.
+// The whole loader on the headless display: Steam folders of 500, 2,000 and 8,000 items whose
+// previews are 1920 x 1080 photograph-like JPEGs, baseline and progressive. For each: start to
+// main window shown, the loader's stages, peak memory against the bitmaps' own size, the preview
+// stage's wall time on one thread and on the pool, and the pool's speed-up; for each kind the
+// preview stage against a plain scaled decode of the same files, in CPU time.
 //
-//     loader_benchmark [--items N]
+//     loader_benchmark [--items N] [--kind baseline|progressive] [--runs R]
+//                      [--one-thread-items M]
+//
+// One thread is timed on the first M items (default 2,000) and scaled to the whole list: the
+// pictures repeat every 16 items, so the cost per item is the same, and a progressive list of
+// 8,000 would take many minutes on one thread.
 
 #include "app/program.h"
 #include "bench/support/scaled_decode.h"
@@ -17,6 +23,7 @@
 #include "platform/files/testing/temporary_folder.h"
 #include "platform/kit/groupphoto_ex.h"
 #include "platform/kit/kit.h"
+#include "platform/kit/picture_queue.h"
 #include "platform/runtime/runtime.h"
 #include "platform/runtime/testing/caption_recorder.h"
 #include "platform/runtime/testing/test_application.h"
@@ -56,6 +63,12 @@ struct Fixture {
     std::vector<fs::path> previews;
 };
 
+enum class Kind { baseline, progressive };
+
+const char* name_of(Kind kind) {
+    return kind == Kind::baseline ? "baseline" : "progressive";
+}
+
 Fixture fixture_paths(const fs::path& root, int items) {
     Fixture fixture{root, root / "Tools", {}, {}};
     for (int i = 0; i < items; ++i) {
@@ -66,14 +79,15 @@ Fixture fixture_paths(const fs::path& root, int items) {
 }
 
 // Written in a child process, so that none of its memory counts against the measured run.
-void write_fixture(const Fixture& fixture) {
+void write_fixture(const Fixture& fixture, Kind kind) {
     std::vector<fs::path> pictures;
     for (int p = 0; p < distinct_pictures; ++p) {
         pictures.push_back(fixture.root / "pictures" / (std::to_string(p) + ".jpg"));
         demo::write_bytes(
             pictures.back(),
             demo::encode_jpeg(
-                demo::preview_picture(preview_size, p, "Preview " + std::to_string(p + 1)), 85));
+                demo::preview_picture(preview_size, p, "Preview " + std::to_string(p + 1)), 85,
+                kind == Kind::progressive));
     }
     std::vector<demo::WorkshopItem> items;
     for (std::size_t i = 0; i < fixture.videos.size(); ++i) {
@@ -91,10 +105,10 @@ void write_fixture(const Fixture& fixture) {
                       demo::cache_spelling(cache));
 }
 
-bool make_fixture_in_child(const Fixture& fixture) {
+bool make_fixture_in_child(const Fixture& fixture, Kind kind) {
     pid_t child = fork();
     if (child == 0) {
-        write_fixture(fixture);
+        write_fixture(fixture, kind);
         std::_Exit(0);
     }
     int status = 0;
@@ -178,26 +192,50 @@ double file_times_alone(const Fixture& fixture) {
     });
 }
 
-double previews_alone(const Fixture& fixture) {
+std::vector<text::Text> preview_paths(const Fixture& fixture, std::size_t count) {
+    std::vector<text::Text> paths;
+    for (std::size_t i = 0; i < std::min(count, fixture.previews.size()); ++i)
+        paths.push_back(demo::cache_spelling(fixture.previews[i]));
+    return paths;
+}
+
+// The list's preview stage as the program runs it: every file read, decoded and stretched on
+// `threads` threads, and stored into a group in list order. Wall time.
+double preview_stage(const std::vector<text::Text>& paths, int threads) {
+    kit::GroupphotoEx* group = nullptr;
+    kit::exui_leichushihua_GroupphotoEx(group);
+    kit::exui_chuangjian_GroupphotoEx(group, preview_side, preview_side);
+    Clock::time_point start = Clock::now();
+    {
+        kit::PictureQueue queue(paths, {preview_side, preview_side}, std::size_t(32) << 20,
+                                threads);
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            kit::store_prepared_picture(group, queue.take(i));
+    }
+    double seconds = seconds_between(start, Clock::now());
+    kit::exui_leixiaohui_GroupphotoEx(group);
+    return seconds;
+}
+
+// The same stage on this thread alone, in its CPU time, for the comparison with the baseline.
+double previews_alone(const std::vector<text::Text>& paths) {
     kit::GroupphotoEx* group = nullptr;
     kit::exui_leichushihua_GroupphotoEx(group);
     kit::exui_chuangjian_GroupphotoEx(group, preview_side, preview_side);
     double seconds = timed([&] {
-        for (const fs::path& preview : fixture.previews) {
-            int number = kit::exui_zairuweitucongzijieji_GroupphotoEx(
-                group, files::read_file(demo::cache_spelling(preview)));
-            kit::exui_quweitujubing_GroupphotoEx(group, number);
-        }
+        kit::PictureQueue queue(paths, {preview_side, preview_side}, std::size_t(32) << 20, 0);
+        for (std::size_t i = 0; i < paths.size(); ++i)
+            kit::store_prepared_picture(group, queue.take(i));
     });
     kit::exui_leixiaohui_GroupphotoEx(group);
     return seconds;
 }
 
 // The graphics benchmark's baseline for the same files.
-double scaled_decode_baseline(const Fixture& fixture) {
+double scaled_decode_baseline(const std::vector<text::Text>& paths) {
     std::vector<text::ByteSet> files;
-    for (const fs::path& preview : fixture.previews)
-        files.push_back(files::read_file(demo::cache_spelling(preview)));
+    for (const text::Text& preview : paths)
+        files.push_back(files::read_file(preview));
     std::vector<unsigned char> pixels;
     return timed([&] {
         for (const text::ByteSet& bytes : files)
@@ -231,83 +269,141 @@ Stages best_of(const std::vector<Stages>& runs) {
 }
 
 struct Alone {
-    double file_times = 1e9, previews = 1e9, baseline = 1e9;
+    double previews = 1e9, baseline = 1e9;
 };
 
-// Interleaved, so that a busy spell of the machine weighs on all three alike.
+// Interleaved, so that a busy spell of the machine weighs on both alike. The previews are
+// compared on the first 160 items: ten rounds of the sixteen pictures.
 Alone measure_alone(const Fixture& fixture, int repetitions) {
+    std::vector<text::Text> paths = preview_paths(fixture, 10 * distinct_pictures);
     Alone best;
     for (int r = 0; r < repetitions; ++r) {
-        best.file_times = std::min(best.file_times, file_times_alone(fixture));
-        best.previews = std::min(best.previews, previews_alone(fixture));
-        best.baseline = std::min(best.baseline, scaled_decode_baseline(fixture));
+        best.previews = std::min(best.previews, previews_alone(paths));
+        best.baseline = std::min(best.baseline, scaled_decode_baseline(paths));
     }
     return best;
 }
 
-void print_report(int items, const Stages& s, const Alone& alone, const ProgramRun& first) {
-    std::printf("\nStart to main window shown:  %8.3f s\n", s.shown);
-    std::printf("  start to progress text 1:  %8.3f s  (runtime, forms, loading window)\n",
-                s.to_text_1);
-    std::printf("  catalogue (text 1 to 2):   %8.3f s\n", s.catalogue);
-    std::printf("    of which file times:     %8.3f s  (alone, CPU time)\n", alone.file_times);
-    std::printf("    cache read/decode/split: %8.3f s  (the rest)\n",
-                s.catalogue - alone.file_times);
-    std::printf("  sort (text 2 to 3):        %8.3f s\n", s.sort);
-    std::printf("  list filling (text 3 to 4):%8.3f s\n", s.filling);
-    std::printf(
-        "    of which previews:       %8.3f s  (read and load into a group, alone, CPU time)\n",
-        alone.previews);
-    std::printf("    list calls:              %8.3f s  (the rest)\n", s.filling - alone.previews);
-    std::printf("  refresh and show:          %8.3f s\n", s.showing);
-    std::printf("\nScaled-decode baseline:      %8.3f s  (libjpeg-turbo 1/8 scaled decode alone, "
-                "CPU time)\n",
-                alone.baseline);
-    std::printf("Previews / baseline:         %8.2f    goal <= 1.3\n",
-                alone.previews / alone.baseline);
-    std::printf("List filling / baseline:     %8.2f    (the whole stage in the program)\n",
-                s.filling / alone.baseline);
+struct PoolFigures {
+    double one_thread = 0; // scaled to the whole list
+    int one_thread_items = 0;
+    double pool = 0;
+    int threads = 0;
+};
 
-    double bitmaps_mb = double(items) * preview_side * preview_side * 4 / (1024 * 1024);
-    double peak_mb = first.peak_kb / 1024.0, before_mb = first.rss_before_kb / 1024.0;
-    std::printf("\nMemory (first run): %.1f MB before, peak %.1f MB (%.1f MB above)\n", before_mb,
-                peak_mb, peak_mb - before_mb);
-    std::printf("Bitmaps' own size: %d x 106 x 106 x 4 = %.1f MB; goal: peak <= %.1f MB\n", items,
-                bitmaps_mb, bitmaps_mb + 64);
+PoolFigures measure_pool(const Fixture& fixture, int one_thread_items, int repetitions) {
+    std::vector<text::Text> all = preview_paths(fixture, fixture.previews.size());
+    std::vector<text::Text> some = preview_paths(fixture, std::size_t(one_thread_items));
+    PoolFigures best{1e9, int(some.size()), 1e9, kit::PictureQueue::default_threads()};
+    for (int r = 0; r < repetitions; ++r) {
+        best.pool = std::min(best.pool, preview_stage(all, best.threads));
+        best.one_thread = std::min(best.one_thread, preview_stage(some, 1) * double(all.size()) /
+                                                        double(some.size()));
+    }
+    return best;
 }
 
-} // namespace
+void print_stages(const Stages& s, double file_times) {
+    std::printf("  Start to main window shown:  %8.3f s\n", s.shown);
+    std::printf("    start to progress text 1:  %8.3f s  (runtime, forms, loading window)\n",
+                s.to_text_1);
+    std::printf("    catalogue (text 1 to 2):   %8.3f s  (file times alone: %.3f s CPU)\n",
+                s.catalogue, file_times);
+    std::printf("    sort (text 2 to 3):        %8.3f s\n", s.sort);
+    std::printf("    list filling (text 3 to 4):%8.3f s  (the preview stage, on the pool)\n",
+                s.filling);
+    std::printf("    refresh and show:          %8.3f s\n", s.showing);
+}
 
-int main(int argc, char** argv) {
-    int items = 2000, runs = 3;
+void print_pool(const PoolFigures& pool, int items) {
+    std::printf("  Preview stage, wall time:    %8.3f s on 1 thread%s, %.3f s on %d threads: "
+                "speed-up %.2f (%.2f of one thread)\n",
+                pool.one_thread,
+                pool.one_thread_items < items
+                    ? (" (from " + std::to_string(pool.one_thread_items) + " items)").c_str()
+                    : "",
+                pool.pool, pool.threads, pool.one_thread / pool.pool, pool.pool / pool.one_thread);
+}
+
+void print_memory(int items, const ProgramRun& first) {
+    double bitmaps_mb = double(items) * preview_side * preview_side * 4 / (1024 * 1024);
+    double peak_mb = first.peak_kb / 1024.0, before_mb = first.rss_before_kb / 1024.0;
+    std::printf("  Memory (first run): %.1f MB before, peak %.1f MB (%.1f MB above); bitmaps "
+                "%.1f MB, goal: peak <= %.1f MB\n",
+                before_mb, peak_mb, peak_mb - before_mb, bitmaps_mb, bitmaps_mb + 64);
+}
+
+void print_alone(const Alone& alone) {
+    std::printf("  Preview stage on one thread against the scaled decode (160 items, CPU time): "
+                "%.3f s / %.3f s = %.2f, goal <= 1.3\n",
+                alone.previews, alone.baseline, alone.previews / alone.baseline);
+}
+
+struct Options {
+    std::vector<int> items{500, 2000, 8000};
+    std::vector<Kind> kinds{Kind::baseline, Kind::progressive};
+    int runs = 1;
+    int one_thread_items = 2000;
+};
+
+Options parse(int argc, char** argv) {
+    Options options;
     for (int i = 1; i + 1 < argc; ++i) {
         std::string option = argv[i];
+        std::string value = argv[++i];
         if (option == "--items")
-            items = std::atoi(argv[++i]);
+            options.items = {std::max(1, std::atoi(value.c_str()))};
+        else if (option == "--kind")
+            options.kinds = {value == "progressive" ? Kind::progressive : Kind::baseline};
         else if (option == "--runs")
-            runs = std::max(1, std::atoi(argv[++i]));
+            options.runs = std::max(1, std::atoi(value.c_str()));
+        else if (option == "--one-thread-items")
+            options.one_thread_items = std::max(1, std::atoi(value.c_str()));
     }
-    files::testing::TemporaryFolder folder;
-    if (folder.path().empty())
-        return 1;
-    Fixture fixture = fixture_paths(folder.path(), items);
-    std::printf("Writing %d items with %d x %d JPEG previews in %s ...\n", items,
-                preview_size.width, preview_size.height, folder.path().c_str());
-    if (!make_fixture_in_child(fixture))
-        return 1;
+    return options;
+}
 
+// One list: the program run `runs` times (best of), then the preview stage alone.
+bool measure_list(const Fixture& fixture, int items, const Options& options) {
     std::vector<ProgramRun> program_runs;
     std::vector<Stages> stages;
-    for (int r = 0; r < runs; ++r) {
+    for (int r = 0; r < options.runs; ++r) {
         program_runs.push_back(run_program(fixture));
         const ProgramRun& run = program_runs.back();
         if (run.progress.size() < 5 || run.items != items) {
             std::printf("The run did not complete: %d items, %zu progress texts\n", run.items,
                         run.progress.size());
-            return 1;
+            return false;
         }
         stages.push_back(stages_of(run));
     }
-    print_report(items, best_of(stages), measure_alone(fixture, runs), program_runs.front());
+    print_stages(best_of(stages), file_times_alone(fixture));
+    print_memory(items, program_runs.front());
+    print_pool(measure_pool(fixture, options.one_thread_items, options.runs), items);
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    Options options = parse(argc, argv);
+    std::printf("%u cores; the pool uses %d threads\n", std::thread::hardware_concurrency(),
+                kit::PictureQueue::default_threads());
+    for (Kind kind : options.kinds) {
+        for (int items : options.items) {
+            files::testing::TemporaryFolder folder;
+            if (folder.path().empty())
+                return 1;
+            Fixture fixture = fixture_paths(folder.path(), items);
+            std::printf("\n%d items, %d x %d %s JPEG previews:\n", items, preview_size.width,
+                        preview_size.height, name_of(kind));
+            bool measured =
+                make_fixture_in_child(fixture, kind) && measure_list(fixture, items, options);
+            if (measured && items == options.items.front())
+                print_alone(measure_alone(fixture, std::max(3, options.runs)));
+            if (!measured)
+                return 1;
+        }
+    }
     return 0;
 }

@@ -74,6 +74,23 @@ std::uint8_t rounded(std::int32_t sum) {
     return std::uint8_t((sum + weight_one / 2) >> weight_bits);
 }
 
+// Previews come in few sizes, so each thread keeps the taps it made last for each axis.
+struct KeptTaps {
+    int source_length = -1;
+    int dest_length = -1;
+    std::vector<Taps> taps;
+};
+
+const std::vector<Taps>& taps_for(KeptTaps& kept, int source_length, int dest_length) {
+    if (kept.source_length != source_length || kept.dest_length != dest_length) {
+        kept.source_length = -1; // until the new taps are whole
+        kept.taps = axis_taps(source_length, dest_length);
+        kept.source_length = source_length;
+        kept.dest_length = dest_length;
+    }
+    return kept.taps;
+}
+
 // One row to the new width; pixels are handled as four bytes, whatever their order.
 void stretch_row(const std::uint8_t* in, std::uint8_t* out, const std::vector<Taps>& taps) {
     for (const Taps& t : taps) {
@@ -100,7 +117,8 @@ const std::uint8_t* bytes_of(const Bitmap& bitmap, int y) {
 
 // Every row of the source to the new width, into rows of width * 4 bytes.
 void stretch_across(const Bitmap& source, int width, std::uint8_t* out) {
-    std::vector<Taps> taps = axis_taps(source.width(), width);
+    thread_local KeptTaps kept;
+    const std::vector<Taps>& taps = taps_for(kept, source.width(), width);
     for (int y = 0; y < source.height(); ++y)
         stretch_row(bytes_of(source, y), out + std::size_t(y) * width * 4, taps);
 }
@@ -109,8 +127,10 @@ void stretch_across(const Bitmap& source, int width, std::uint8_t* out) {
 // compiler vectorises.
 void stretch_down(const std::uint8_t* rows, int rows_count, Bitmap& result) {
     std::size_t row_bytes = std::size_t(result.width()) * 4;
-    std::vector<Taps> taps = axis_taps(rows_count, result.height());
-    std::vector<std::int32_t> sums(row_bytes);
+    thread_local KeptTaps kept;
+    const std::vector<Taps>& taps = taps_for(kept, rows_count, result.height());
+    thread_local std::vector<std::int32_t> sums;
+    sums.resize(row_bytes);
     for (int y = 0; y < result.height(); ++y) {
         const Taps& t = taps[std::size_t(y)];
         std::fill(sums.begin(), sums.end(), 0);
@@ -129,7 +149,7 @@ void stretch_down(const std::uint8_t* rows, int rows_count, Bitmap& result) {
 } // namespace
 
 std::optional<Bitmap> stretch_bitmap(const Bitmap& source, Size size) {
-    auto result = Bitmap::create(size);
+    auto result = Bitmap::create_for_overwrite(size);
     if (!result)
         return std::nullopt;
     // Rows first, then columns: measured cheaper than the other order for previews.

@@ -3,6 +3,8 @@
 #include "platform/gfx/picture_decoder.h"
 #include "platform/gfx/stretch.h"
 
+#include <new>
+
 namespace kit {
 
 GroupphotoEx::~GroupphotoEx() {
@@ -13,37 +15,52 @@ bool GroupphotoEx::create(gfx::Size size) {
     std::lock_guard lock(m_mutex);
     dispose_all();
     m_size = size;
-    m_ready = size.width > 0 && size.height > 0 && size.width <= gfx::Bitmap::max_side &&
-              size.height <= gfx::Bitmap::max_side &&
-              static_cast<long long>(size.width) * size.height <= gfx::Bitmap::max_pixels;
+    m_ready = gfx::Bitmap::allows(size);
     return m_ready;
 }
 
 int GroupphotoEx::load(std::span<const std::uint8_t> bytes, std::optional<int> position) {
-    gfx::Size size;
-    {
-        std::lock_guard lock(m_mutex);
-        if (!m_ready)
-            return -1;
-        size = m_size;
-    }
+    if (!ready())
+        return -1;
     // Decoding runs outside the lock, so painters are never held up by it.
-    auto decoded = gfx::decode_picture(bytes, size);
-    if (!decoded)
+    return store(prepare(bytes, size()), position);
+}
+
+std::optional<gfx::Bitmap> GroupphotoEx::prepare(std::span<const std::uint8_t> bytes,
+                                                 gfx::Size size) {
+    if (!gfx::Bitmap::allows(size))
+        return std::nullopt;
+    // The picture at full size counts against the decode budget until it has been stretched.
+    try {
+        return gfx::decode_within_budget(
+            [&](gfx::DecodeMemory& memory) -> std::optional<gfx::Bitmap> {
+                auto decoded = gfx::decode_picture(bytes, size, memory);
+                if (!decoded)
+                    return std::nullopt;
+                return gfx::stretch_bitmap(*decoded, size);
+            });
+    } catch (const std::bad_alloc&) {
+        return std::nullopt;
+    }
+}
+
+int GroupphotoEx::store(std::optional<gfx::Bitmap> picture, std::optional<int> position) {
+    if (!picture)
         return -1;
-    auto stretched = gfx::stretch_bitmap(*decoded, size);
-    decoded.reset();
-    if (!stretched)
+    try {
+        auto bitmap = std::make_unique<gfx::Bitmap>(std::move(*picture));
+        std::lock_guard lock(m_mutex);
+        int count = int(m_entries.size());
+        int number = position.value_or(count + 1);
+        if (!m_ready || m_size != bitmap->size() || number < 1 || number > count + 1)
+            return -1;
+        m_entries.reserve(m_entries.size() + 1);
+        BitmapHandle handle = register_bitmap(*bitmap);
+        m_entries.insert(m_entries.begin() + (number - 1), Entry{std::move(bitmap), handle});
+        return number;
+    } catch (const std::bad_alloc&) {
         return -1;
-    auto bitmap = std::make_unique<gfx::Bitmap>(std::move(*stretched));
-    std::lock_guard lock(m_mutex);
-    int count = int(m_entries.size());
-    int number = position.value_or(count + 1);
-    if (!m_ready || m_size != size || number < 1 || number > count + 1)
-        return -1;
-    BitmapHandle handle = register_bitmap(*bitmap);
-    m_entries.insert(m_entries.begin() + (number - 1), Entry{std::move(bitmap), handle});
-    return number;
+    }
 }
 
 BitmapHandle GroupphotoEx::handle(int number) const {
@@ -92,6 +109,10 @@ int exui_zairuweitucongzijieji_GroupphotoEx(GroupphotoEx*& cell,
 
 BitmapHandle exui_quweitujubing_GroupphotoEx(GroupphotoEx*& cell, int number) {
     return cell ? cell->handle(number) : BitmapHandle{};
+}
+
+int store_prepared_picture(GroupphotoEx*& cell, std::optional<gfx::Bitmap> picture) {
+    return cell ? cell->store(std::move(picture)) : -1;
 }
 
 bool exui_leixiaohui_GroupphotoEx(GroupphotoEx*& cell) {

@@ -32,6 +32,12 @@ public:
     // 1; appended when omitted). The bitmap's number, or -1 when the group is not ready, the
     // bytes do not decode or the position is out of range.
     int load(std::span<const std::uint8_t> bytes, std::optional<int> position = std::nullopt);
+    // load() in two halves, so that pictures can be prepared on other threads ahead of their
+    // storing. prepare() decodes and stretches to `size`, touching no group; nothing when the
+    // bytes do not decode or memory runs out.
+    static std::optional<gfx::Bitmap> prepare(std::span<const std::uint8_t> bytes, gfx::Size size);
+    // Stores a prepared picture as load() does; -1 also for none or one of another size.
+    int store(std::optional<gfx::Bitmap> picture, std::optional<int> position = std::nullopt);
     // The bitmap stored under `number`, or none.
     BitmapHandle handle(int number) const;
 
@@ -59,6 +65,8 @@ int exui_zairuweitucongzijieji_GroupphotoEx(GroupphotoEx*& cell,
                                             std::span<const std::uint8_t> bytes,
                                             std::optional<int> position = std::nullopt);
 BitmapHandle exui_quweitujubing_GroupphotoEx(GroupphotoEx*& cell, int number);
+// The second half of exui_zairuweitucongzijieji_GroupphotoEx, for a picture prepared ahead.
+int store_prepared_picture(GroupphotoEx*& cell, std::optional<gfx::Bitmap> picture);
 bool exui_leixiaohui_GroupphotoEx(GroupphotoEx*& cell);
 
 } // namespace kit

@@ -86,7 +86,7 @@ bool put_frame(GifFileType* gif, const gfx::Bitmap& frame, int delay_centisecond
 
 } // namespace
 
-text::ByteSet encode_jpeg(const gfx::Bitmap& picture, int quality) {
+text::ByteSet encode_jpeg(const gfx::Bitmap& picture, int quality, bool progressive) {
     jpeg_compress_struct compressor{};
     jpeg_error_mgr errors{};
     compressor.err = jpeg_std_error(&errors);
@@ -100,6 +100,8 @@ text::ByteSet encode_jpeg(const gfx::Bitmap& picture, int quality) {
     compressor.in_color_space = JCS_RGB;
     jpeg_set_defaults(&compressor);
     jpeg_set_quality(&compressor, quality, TRUE);
+    if (progressive)
+        jpeg_simple_progression(&compressor);
     jpeg_start_compress(&compressor, TRUE);
     for (int y = 0; y < picture.height(); ++y) {
         std::vector<std::uint8_t> row = rgb_row(picture, y);

@@ -11,7 +11,8 @@
 
 namespace demo {
 
-text::ByteSet encode_jpeg(const gfx::Bitmap& picture, int quality = 85);
+// A progressive file carries the picture in several scans, coarse first.
+text::ByteSet encode_jpeg(const gfx::Bitmap& picture, int quality = 85, bool progressive = false);
 // An endlessly looping animation, every frame the full picture, on a 6 x 6 x 6 colour cube;
 // fully transparent pixels stay transparent.
 text::ByteSet encode_gif(std::span<const gfx::Bitmap> frames, int delay_centiseconds);
