@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <cstdlib>
+#include <span>
 #include <vector>
 
 namespace gfx {
@@ -86,10 +87,10 @@ public:
     ResampledRows(const Bitmap& source, const Rect& part, const AxisTaps& columns)
         : m_source(source), m_part(part), m_columns(columns) {
         for (auto& slot : m_slots)
-            slot.pixels.resize(columns.first.size() * 4);
+            slot.pixels.resize(columns.first.size());
     }
 
-    const std::uint8_t* row(int y) {
+    const std::uint32_t* row(int y) {
         ++m_clock;
         Slot* oldest = &m_slots[0];
         for (auto& slot : m_slots) {
@@ -110,10 +111,11 @@ private:
     struct Slot {
         int y = -1;
         unsigned long long used = 0;
-        std::vector<std::uint8_t> pixels;
+        std::vector<std::uint32_t> pixels;
     };
 
-    void resample(int y, std::uint8_t* out) const {
+    void resample(int y, std::uint32_t* pixels) const {
+        auto* out = reinterpret_cast<std::uint8_t*>(pixels);
         auto* in =
             reinterpret_cast<const std::uint8_t*>(m_source.scanline(m_part.y + y) + m_part.x);
         for (std::size_t i = 0; i < m_columns.first.size(); ++i) {
@@ -135,6 +137,32 @@ private:
     std::array<Slot, 4> m_slots;
     unsigned long long m_clock = 0;
 };
+
+// Two rows mixed by `weight` and weight_one - `weight`.
+void interpolate(const std::uint32_t* upper, const std::uint32_t* lower, std::int32_t weight,
+                 std::vector<std::uint32_t>& pixels) {
+    auto* a = reinterpret_cast<const std::uint8_t*>(upper);
+    auto* b = reinterpret_cast<const std::uint8_t*>(lower);
+    auto* out = reinterpret_cast<std::uint8_t*>(pixels.data());
+    std::int32_t rest = std::int32_t(weight_one) - weight;
+    for (std::size_t i = 0; i < pixels.size() * 4; ++i)
+        out[i] = rounded(a[i] * weight + b[i] * rest);
+}
+
+// Rows first, first + 1, ... summed by `weights`.
+void accumulate(ResampledRows& resampled, int first, std::span<const std::int32_t> weights,
+                std::vector<std::int32_t>& sums, std::vector<std::uint32_t>& pixels) {
+    std::size_t bytes = pixels.size() * 4;
+    sums.assign(bytes, 0);
+    for (std::size_t k = 0; k < weights.size(); ++k) {
+        auto* in = reinterpret_cast<const std::uint8_t*>(resampled.row(first + int(k)));
+        for (std::size_t i = 0; i < bytes; ++i)
+            sums[i] += in[i] * weights[k];
+    }
+    auto* out = reinterpret_cast<std::uint8_t*>(pixels.data());
+    for (std::size_t i = 0; i < bytes; ++i)
+        out[i] = rounded(sums[i]);
+}
 
 void blit_unscaled(Bitmap& target, const Rect& visible, const Bitmap& source, Point from,
                    std::uint8_t opacity) {
@@ -159,23 +187,22 @@ void blit_scaled(Bitmap& target, const Rect& clip, const Bitmap& source, const R
     AxisTaps columns = axis_taps(part.width, dest.width, from_x, visible.width);
     AxisTaps rows = axis_taps(part.height, dest.height, from_y, visible.height);
     ResampledRows resampled(source, part, columns);
-    std::size_t bytes = std::size_t(visible.width) * 4;
-    std::vector<std::int32_t> sums(bytes);
     std::vector<std::uint32_t> pixels(std::size_t(visible.width));
+    std::vector<std::int32_t> sums;
     for (int y = 0; y < visible.height; ++y) {
-        std::fill(sums.begin(), sums.end(), 0);
-        for (std::size_t k = rows.begin[y]; k < rows.begin[y + 1]; ++k) {
-            const std::uint8_t* in =
-                resampled.row(rows.first[std::size_t(y)] + int(k - rows.begin[y]));
-            std::int32_t weight = rows.weights[k];
-            for (std::size_t i = 0; i < bytes; ++i)
-                sums[i] += in[i] * weight;
-        }
-        auto* out = reinterpret_cast<std::uint8_t*>(pixels.data());
-        for (std::size_t i = 0; i < bytes; ++i)
-            out[i] = rounded(sums[i]);
-        blend_row(target.scanline(visible.y + y) + visible.x, pixels.data(), visible.width,
-                  opacity);
+        std::size_t begin = rows.begin[std::size_t(y)];
+        std::size_t taps = rows.begin[std::size_t(y) + 1] - begin;
+        int first = rows.first[std::size_t(y)];
+        const std::uint32_t* row = pixels.data();
+        // Rows of one tap (the natural height) and of two (enlarging) are most of a drawing.
+        if (taps == 1)
+            row = resampled.row(first);
+        else if (taps == 2)
+            interpolate(resampled.row(first), resampled.row(first + 1), rows.weights[begin],
+                        pixels);
+        else
+            accumulate(resampled, first, {rows.weights.data() + begin, taps}, sums, pixels);
+        blend_row(target.scanline(visible.y + y) + visible.x, row, visible.width, opacity);
     }
 }
 
