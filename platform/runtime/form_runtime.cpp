@@ -136,6 +136,7 @@ FormRuntime& FormRuntime::instance() {
 // --- application ---------------------------------------------------------------------------
 
 int FormRuntime::run_application(const Application& application) {
+    require_runtime_lock_free("run_application");
     start(application);
     int code = 0;
     try {
@@ -168,7 +169,7 @@ void FormRuntime::start(const Application& application) {
     for (const WindowDecl& declaration : application.templates)
         m_templates[declaration.id] = declaration;
     for (auto& [id, declaration] : m_templates)
-        init_record(m_records[id], declaration);
+        init_record(lock, m_records[id], declaration);
     t_ui_thread = true;
     m_driver->set_listener(this);
     text::set_do_events_hook(&do_events_hook);
@@ -178,7 +179,7 @@ void FormRuntime::finish() {
     Lock lock(m_mutex);
     for (auto& [id, record] : m_records) {
         if (auto window = std::move(record.loaded))
-            finish_close(*window);
+            finish_close(lock, *window);
     }
     m_records.clear();
     m_templates.clear();
@@ -189,7 +190,7 @@ void FormRuntime::finish() {
     t_ui_thread = false;
 }
 
-void FormRuntime::init_record(WindowRecord& record, const WindowDecl& declaration) {
+void FormRuntime::init_record(const Lock&, WindowRecord& record, const WindowDecl& declaration) {
     record.declaration = &declaration;
     record.rect = bounded_rect(declaration.geometry);
     record.visible = declaration.visible;
@@ -204,9 +205,10 @@ void FormRuntime::init_record(WindowRecord& record, const WindowDecl& declaratio
 }
 
 void FormRuntime::run_message_loop() {
+    require_runtime_lock_free("run_message_loop");
     {
         Lock lock(m_mutex);
-        if (!m_running || !t_ui_thread || !any_window_loaded())
+        if (!m_running || !t_ui_thread || !any_window_loaded(lock))
             return;
         ++m_loop_depth;
     }
@@ -221,6 +223,7 @@ void FormRuntime::run_message_loop() {
 }
 
 void FormRuntime::dispatch_pending() {
+    require_runtime_lock_free("dispatch_pending");
     display::Driver* driver;
     {
         Lock lock(m_mutex);
@@ -232,6 +235,7 @@ void FormRuntime::dispatch_pending() {
 }
 
 void FormRuntime::end_program(int exit_code) {
+    require_runtime_lock_free("end_program");
     if (!t_ui_thread) {
         {
             Lock lock(m_mutex);
@@ -257,6 +261,7 @@ void FormRuntime::end_program(int exit_code) {
 }
 
 void FormRuntime::register_exit_callback(void (*routine)()) {
+    require_runtime_lock_free("register_exit_callback");
     Lock lock(m_mutex);
     if (std::find(m_exit_callbacks.begin(), m_exit_callbacks.end(), routine) ==
         m_exit_callbacks.end())
@@ -282,6 +287,7 @@ void FormRuntime::run_exit_callbacks() {
 // --- windows -------------------------------------------------------------------------------
 
 bool FormRuntime::load_window(WindowId window) {
+    require_runtime_lock_free("load_window");
     if (!t_ui_thread) {
         auto done = std::make_shared<std::promise<bool>>();
         auto loaded = done->get_future();
@@ -302,7 +308,7 @@ bool FormRuntime::load_window(WindowId window) {
 }
 
 bool FormRuntime::load_locked(Lock& lock, WindowId window) {
-    WindowRecord* rec = record(window);
+    WindowRecord* rec = record(lock, window);
     if (!rec)
         return false;
     if (!rec->loaded) {
@@ -314,7 +320,7 @@ bool FormRuntime::load_locked(Lock& lock, WindowId window) {
             queue_event({window, instance, ControlId::window, int(event), {}});
         unlock_and_deliver(lock);
         lock.lock();
-        if (!loaded_instance(window, instance))
+        if (!loaded_instance(lock, window, instance))
             return true;
     }
     if (rec->visible)
@@ -324,55 +330,57 @@ bool FormRuntime::load_locked(Lock& lock, WindowId window) {
 }
 
 bool FormRuntime::is_window_loaded(WindowId window) {
+    require_runtime_lock_free("is_window_loaded");
     Lock lock(m_mutex);
-    return m_running && loaded(window);
+    return m_running && loaded(lock, window);
 }
 
 void FormRuntime::destroy_window(WindowId window, DestroyMode mode) {
+    require_runtime_lock_free("destroy_window");
     Lock lock(m_mutex);
     if (!m_running)
         return;
-    LoadedWindow* target = loaded(window);
+    LoadedWindow* target = loaded(lock, window);
     if (!target)
         return;
     if (mode == DestroyMode::at_once) {
-        close_window(window);
+        close_window(lock, window);
         unlock_and_deliver(lock);
         return;
     }
     std::uint64_t instance = target->instance();
     m_driver->post([this, window, instance] {
         Lock lock(m_mutex);
-        if (loaded_instance(window, instance))
-            close_window(window);
+        if (loaded_instance(lock, window, instance))
+            close_window(lock, window);
         unlock_and_deliver(lock);
     });
 }
 
-void FormRuntime::close_window(WindowId window) {
+void FormRuntime::close_window(const Lock& lock, WindowId window) {
     WindowRecord& rec = m_records.at(window);
     std::shared_ptr<LoadedWindow> closing = std::move(rec.loaded);
     if (t_ui_thread) {
-        finish_close(*closing);
+        finish_close(lock, *closing);
         return;
     }
     m_driver->post([this, closing]() mutable {
         Lock lock(m_mutex);
-        finish_close(*closing);
+        finish_close(lock, *closing);
         closing.reset();
     });
 }
 
-void FormRuntime::finish_close(LoadedWindow& window) {
+void FormRuntime::finish_close(const Lock& lock, LoadedWindow& window) {
     window.stop_all_timers();
     m_driver->destroy_window(window.handle());
-    if (m_loop_depth > 0 && !any_window_loaded()) {
+    if (m_loop_depth > 0 && !any_window_loaded(lock)) {
         m_quit_code = 0;
         m_driver->quit();
     }
 }
 
-bool FormRuntime::any_window_loaded() const {
+bool FormRuntime::any_window_loaded(const Lock&) const {
     for (auto& [id, record] : m_records)
         if (record.loaded)
             return true;
@@ -380,8 +388,9 @@ bool FormRuntime::any_window_loaded() const {
 }
 
 std::optional<display::WindowHandle> FormRuntime::window_display_handle(WindowId window) {
+    require_runtime_lock_free("window_display_handle");
     Lock lock(m_mutex);
-    if (LoadedWindow* w = m_running ? loaded(window) : nullptr)
+    if (LoadedWindow* w = m_running ? loaded(lock, window) : nullptr)
         return w->handle();
     return std::nullopt;
 }
@@ -389,12 +398,13 @@ std::optional<display::WindowHandle> FormRuntime::window_display_handle(WindowId
 // --- properties ----------------------------------------------------------------------------
 
 PropertyValue FormRuntime::read_property(WindowId window, ControlId control, PropertyIndex index) {
+    require_runtime_lock_free("read_property");
     Lock lock(m_mutex);
-    WindowRecord* rec = m_running ? record(window) : nullptr;
+    WindowRecord* rec = m_running ? record(lock, window) : nullptr;
     if (!rec)
         return {};
     if (control == ControlId::window)
-        return read_window_property(*rec, index);
+        return read_window_property(lock, *rec, index);
     Control* c = rec->loaded ? rec->loaded->find_control(control) : nullptr;
     if (!c)
         return {};
@@ -414,7 +424,8 @@ PropertyValue FormRuntime::read_property(WindowId window, ControlId control, Pro
     }
 }
 
-PropertyValue FormRuntime::read_window_property(WindowRecord& rec, PropertyIndex index) {
+PropertyValue FormRuntime::read_window_property(const Lock&, WindowRecord& rec,
+                                                PropertyIndex index) {
     if (index == WindowProperty::window_state && rec.loaded)
         return state_value(rec.loaded->state());
     if (!index.is_common()) {
@@ -437,16 +448,17 @@ PropertyValue FormRuntime::read_window_property(WindowRecord& rec, PropertyIndex
 
 bool FormRuntime::write_property(WindowId window, ControlId control, PropertyIndex index,
                                  PropertyValue value) {
+    require_runtime_lock_free("write_property");
     Lock lock(m_mutex);
-    WindowRecord* rec = m_running ? record(window) : nullptr;
+    WindowRecord* rec = m_running ? record(lock, window) : nullptr;
     if (!rec)
         return false;
     bool written = false;
     if (control == ControlId::window) {
-        written = write_window_property(window, *rec, index, value);
+        written = write_window_property(lock, window, *rec, index, value);
     } else if (Control* c = rec->loaded ? rec->loaded->find_control(control) : nullptr) {
         if (index.is_common())
-            written = write_control_common(*rec->loaded, *c, index.as_common(), value);
+            written = write_control_common(lock, *rec->loaded, *c, index.as_common(), value);
         else {
             c->write_own_property(index, value);
             written = true;
@@ -456,8 +468,8 @@ bool FormRuntime::write_property(WindowId window, ControlId control, PropertyInd
     return written;
 }
 
-bool FormRuntime::write_window_property(WindowId window, WindowRecord& rec, PropertyIndex index,
-                                        const PropertyValue& value) {
+bool FormRuntime::write_window_property(const Lock& lock, WindowId window, WindowRecord& rec,
+                                        PropertyIndex index, const PropertyValue& value) {
     LoadedWindow* open = rec.loaded.get();
     if (!index.is_common()) {
         rec.own[index.number()] = value;
@@ -467,11 +479,11 @@ bool FormRuntime::write_window_property(WindowId window, WindowRecord& rec, Prop
             std::uint64_t instance = open->instance();
             std::int32_t state = int_of(value);
             if (t_ui_thread)
-                window_state_write(window, instance, state);
+                window_state_write(lock, window, instance, state);
             else
                 m_driver->post([this, window, instance, state] {
                     Lock lock(m_mutex);
-                    window_state_write(window, instance, state);
+                    window_state_write(lock, window, instance, state);
                     unlock_and_deliver(lock);
                 });
         } else if (index == WindowProperty::window_title) {
@@ -510,8 +522,9 @@ bool FormRuntime::write_window_property(WindowId window, WindowRecord& rec, Prop
     return true;
 }
 
-void FormRuntime::window_state_write(WindowId window, std::uint64_t instance, std::int32_t value) {
-    LoadedWindow* open = loaded_instance(window, instance);
+void FormRuntime::window_state_write(const Lock& lock, WindowId window, std::uint64_t instance,
+                                     std::int32_t value) {
+    LoadedWindow* open = loaded_instance(lock, window, instance);
     if (!open || !open->record().visible)
         return;
     switch (WindowStateValue(value)) {
@@ -530,7 +543,7 @@ void FormRuntime::window_state_write(WindowId window, std::uint64_t instance, st
     }
 }
 
-bool FormRuntime::write_control_common(LoadedWindow& window, Control& control,
+bool FormRuntime::write_control_common(const Lock&, LoadedWindow& window, Control& control,
                                        CommonProperty property, const PropertyValue& value) {
     auto repaint = [&] {
         if (control.is_window_frame())
@@ -560,8 +573,9 @@ bool FormRuntime::write_control_common(LoadedWindow& window, Control& control,
 
 bool FormRuntime::visit_control(WindowId window, ControlId control,
                                 const std::function<void(Control&)>& visitor) {
+    require_runtime_lock_free("visit_control");
     Lock lock(m_mutex);
-    LoadedWindow* open = m_running ? loaded(window) : nullptr;
+    LoadedWindow* open = m_running ? loaded(lock, window) : nullptr;
     Control* c = open ? open->find_control(control) : nullptr;
     if (c)
         visitor(*c);
@@ -573,6 +587,7 @@ bool FormRuntime::visit_control(WindowId window, ControlId control,
 
 std::optional<display::MessageBoxAnswer>
 FormRuntime::message_box(const display::MessageBoxRequest& request, std::optional<WindowId> owner) {
+    require_runtime_lock_free("message_box");
     display::MessageBoxRequest box = request;
     display::Driver* driver;
     {
@@ -580,13 +595,14 @@ FormRuntime::message_box(const display::MessageBoxRequest& request, std::optiona
         if (!m_running)
             return std::nullopt;
         driver = m_driver;
-        if (LoadedWindow* w = owner ? loaded(*owner) : nullptr)
+        if (LoadedWindow* w = owner ? loaded(lock, *owner) : nullptr)
             box.owner = w->handle();
     }
     return driver->message_box(box);
 }
 
 bool FormRuntime::shell_open(const text::Text& name) {
+    require_runtime_lock_free("shell_open");
     ShellOpener* opener;
     {
         Lock lock(m_mutex);
@@ -601,6 +617,7 @@ bool FormRuntime::shell_open(const text::Text& name) {
 // --- events, display calls, painting, timers -----------------------------------------------
 
 void FormRuntime::queue_event(PendingEvent event) {
+    assert(this_thread_holds_runtime_lock());
     m_pending.push_back(std::move(event));
 }
 
@@ -623,7 +640,7 @@ void FormRuntime::deliver(std::vector<PendingEvent> events) {
         EventHandler handler;
         {
             Lock lock(m_mutex);
-            LoadedWindow* window = loaded_instance(event.window, event.instance);
+            LoadedWindow* window = loaded_instance(lock, event.window, event.instance);
             if (!window)
                 continue;
             const WindowDecl& declaration = *window->record().declaration;
@@ -653,22 +670,24 @@ void FormRuntime::post(std::function<void()> task) {
 
 void FormRuntime::on_display(const LoadedWindow& window,
                              std::function<void(LoadedWindow&, display::Driver&)> call) {
+    assert(this_thread_holds_runtime_lock());
     if (t_ui_thread) {
         call(const_cast<LoadedWindow&>(window), *m_driver);
         return;
     }
     m_driver->post([this, id = window.id(), instance = window.instance(), call] {
         Lock lock(m_mutex);
-        if (LoadedWindow* open = loaded_instance(id, instance))
+        if (LoadedWindow* open = loaded_instance(lock, id, instance))
             call(*open, *m_driver);
         unlock_and_deliver(lock);
     });
 }
 
 void FormRuntime::schedule_paint(LoadedWindow& window) {
+    assert(this_thread_holds_runtime_lock());
     m_driver->post([this, id = window.id(), instance = window.instance()] {
         Lock lock(m_mutex);
-        if (LoadedWindow* open = loaded_instance(id, instance)) {
+        if (LoadedWindow* open = loaded_instance(lock, id, instance)) {
             open->take_paint_request();
             open->paint();
         }
@@ -677,8 +696,9 @@ void FormRuntime::schedule_paint(LoadedWindow& window) {
 }
 
 void FormRuntime::timer_tick(WindowId window, std::uint64_t instance, ControlTimerId timer) {
+    require_runtime_lock_free("timer_tick");
     Lock lock(m_mutex);
-    if (LoadedWindow* open = loaded_instance(window, instance))
+    if (LoadedWindow* open = loaded_instance(lock, window, instance))
         open->timer_tick(timer);
     unlock_and_deliver(lock);
 }
@@ -686,67 +706,75 @@ void FormRuntime::timer_tick(WindowId window, std::uint64_t instance, ControlTim
 // --- display::Listener ---------------------------------------------------------------------
 
 void FormRuntime::on_key_down(display::WindowHandle handle, const display::KeyEvent& event) {
+    require_runtime_lock_free("on_key_down");
     Lock lock(m_mutex);
-    if (LoadedWindow* window = loaded(handle); window && window->escape_closes(event))
-        close_window(window->id());
+    if (LoadedWindow* window = loaded(lock, handle); window && window->escape_closes(event))
+        close_window(lock, window->id());
     unlock_and_deliver(lock);
 }
 
 void FormRuntime::on_mouse(display::WindowHandle handle, const display::MouseEvent& event) {
+    require_runtime_lock_free("on_mouse");
     Lock lock(m_mutex);
-    if (LoadedWindow* window = loaded(handle))
+    if (LoadedWindow* window = loaded(lock, handle))
         window->mouse(event);
     unlock_and_deliver(lock);
 }
 
 void FormRuntime::on_geometry_changed(display::WindowHandle handle, gfx::Rect outer) {
+    require_runtime_lock_free("on_geometry_changed");
     Lock lock(m_mutex);
-    if (LoadedWindow* window = loaded(handle))
+    if (LoadedWindow* window = loaded(lock, handle))
         window->system_rect_changed(bounded_rect(outer));
     unlock_and_deliver(lock);
 }
 
 void FormRuntime::on_state_changed(display::WindowHandle handle, display::WindowState state) {
+    require_runtime_lock_free("on_state_changed");
     Lock lock(m_mutex);
-    if (LoadedWindow* window = loaded(handle))
+    if (LoadedWindow* window = loaded(lock, handle))
         window->system_state_changed(state);
     unlock_and_deliver(lock);
 }
 
 void FormRuntime::on_close_requested(display::WindowHandle handle) {
+    require_runtime_lock_free("on_close_requested");
     Lock lock(m_mutex);
-    if (LoadedWindow* window = loaded(handle))
-        close_window(window->id());
+    if (LoadedWindow* window = loaded(lock, handle))
+        close_window(lock, window->id());
     unlock_and_deliver(lock);
 }
 
 void FormRuntime::on_activation_changed(display::WindowHandle handle, bool active) {
+    require_runtime_lock_free("on_activation_changed");
     Lock lock(m_mutex);
-    if (LoadedWindow* window = loaded(handle))
+    if (LoadedWindow* window = loaded(lock, handle))
         window->set_active(active);
+    unlock_and_deliver(lock);
 }
 
 // --- lookups -------------------------------------------------------------------------------
 
-WindowRecord* FormRuntime::record(WindowId window) {
+WindowRecord* FormRuntime::record(const Lock&, WindowId window) {
     auto it = m_records.find(window);
     return it == m_records.end() ? nullptr : &it->second;
 }
 
-LoadedWindow* FormRuntime::loaded(WindowId window) {
-    WindowRecord* rec = record(window);
+LoadedWindow* FormRuntime::loaded(const Lock& lock, WindowId window) {
+    WindowRecord* rec = record(lock, window);
     return rec ? rec->loaded.get() : nullptr;
 }
 
-LoadedWindow* FormRuntime::loaded(display::WindowHandle handle) {
+LoadedWindow* FormRuntime::loaded(const Lock&, display::WindowHandle handle) {
     for (auto& [id, rec] : m_records)
         if (rec.loaded && rec.loaded->handle() == handle)
             return rec.loaded.get();
     return nullptr;
 }
 
-LoadedWindow* FormRuntime::loaded_instance(WindowId window, std::uint64_t instance) {
-    LoadedWindow* open = loaded(window);
+LoadedWindow* FormRuntime::loaded_instance(const Lock& lock, WindowId window,
+                                           std::uint64_t instance) {
+    LoadedWindow* open = loaded(lock, window);
     return open && open->instance() == instance ? open : nullptr;
 }
 

@@ -8,6 +8,11 @@
 // An operation locks, changes the model, collects the events it raised and unlocks; the events
 // are then delivered on the user-interface thread (at once when the operation ran there, else
 // through a posted task), each only while the window instance that raised it still exists.
+//
+// Lock discipline: every public operation and listener call takes the lock itself and checks
+// first that its thread does not hold it already, so re-entry fails at once rather than hangs;
+// private helpers that need the lock take it as a parameter; LoadedWindow and the controls run
+// with it held and never call the public operations.
 
 #include "platform/display/driver.h"
 #include "platform/runtime/application.h"
@@ -16,6 +21,7 @@
 #include "platform/runtime/ids.h"
 #include "platform/runtime/loaded_window.h"
 #include "platform/runtime/property.h"
+#include "platform/runtime/runtime_lock.h"
 #include "platform/runtime/value.h"
 #include "platform/runtime/windows.h"
 
@@ -48,7 +54,7 @@ struct WindowRecord {
     std::unique_ptr<LoadedWindow> loaded;
 };
 
-using Lock = std::unique_lock<std::mutex>;
+using Lock = RuntimeLock;
 
 class FormRuntime final : public display::Listener {
 public:
@@ -79,7 +85,7 @@ public:
                                                          std::optional<WindowId> owner);
     bool shell_open(const text::Text& name);
 
-    // --- for LoadedWindow, under the lock ---
+    // --- for LoadedWindow, which calls them with the lock held ---
     void queue_event(PendingEvent event);
     display::Driver& driver() { return *m_driver; }
     // Runs `call` on the user-interface thread with the lock held, while that very window
@@ -87,6 +93,8 @@ public:
     void on_display(const LoadedWindow& window,
                     std::function<void(LoadedWindow&, display::Driver&)> call);
     void schedule_paint(LoadedWindow& window);
+
+    // --- for LoadedWindow's timers and the text layer's event pump; they take the lock ---
     void timer_tick(WindowId window, std::uint64_t instance, ControlTimerId timer);
     void dispatch_pending();
 
@@ -109,24 +117,25 @@ private:
     void unlock_and_deliver(Lock& lock);
     void post(std::function<void()> task);
 
-    WindowRecord* record(WindowId window);
-    LoadedWindow* loaded(WindowId window);
-    LoadedWindow* loaded(display::WindowHandle handle);
-    LoadedWindow* loaded_instance(WindowId window, std::uint64_t instance);
-    void init_record(WindowRecord& record, const WindowDecl& declaration);
+    WindowRecord* record(const Lock& lock, WindowId window);
+    LoadedWindow* loaded(const Lock& lock, WindowId window);
+    LoadedWindow* loaded(const Lock& lock, display::WindowHandle handle);
+    LoadedWindow* loaded_instance(const Lock& lock, WindowId window, std::uint64_t instance);
+    void init_record(const Lock& lock, WindowRecord& record, const WindowDecl& declaration);
     bool load_locked(Lock& lock, WindowId window);
     // Takes the window out of the model; the display side goes now (on the user-interface
     // thread) or through a posted task.
-    void close_window(WindowId window);
-    void finish_close(LoadedWindow& window);
-    bool any_window_loaded() const;
-    void window_state_write(WindowId window, std::uint64_t instance, std::int32_t value);
+    void close_window(const Lock& lock, WindowId window);
+    void finish_close(const Lock& lock, LoadedWindow& window);
+    bool any_window_loaded(const Lock& lock) const;
+    void window_state_write(const Lock& lock, WindowId window, std::uint64_t instance,
+                            std::int32_t value);
 
-    PropertyValue read_window_property(WindowRecord& record, PropertyIndex index);
-    bool write_window_property(WindowId window, WindowRecord& record, PropertyIndex index,
-                               const PropertyValue& value);
-    bool write_control_common(LoadedWindow& window, Control& control, CommonProperty property,
-                              const PropertyValue& value);
+    PropertyValue read_window_property(const Lock& lock, WindowRecord& record, PropertyIndex index);
+    bool write_window_property(const Lock& lock, WindowId window, WindowRecord& record,
+                               PropertyIndex index, const PropertyValue& value);
+    bool write_control_common(const Lock& lock, LoadedWindow& window, Control& control,
+                              CommonProperty property, const PropertyValue& value);
 
     std::mutex m_mutex;
     bool m_running = false;

@@ -4,7 +4,8 @@
 // lock is released, and the events that `fn` raised are delivered (on the user-interface
 // thread: before with_control returns; from another thread: posted to it). This is how a control
 // library offers operations that any thread may call, each one atomic and without a round trip
-// to the user-interface thread. `fn` must not call back into the runtime's public operations.
+// to the user-interface thread. `fn` runs with the lock held: a call back into the runtime's
+// public operations from inside it ends the program with a message.
 
 #include "platform/runtime/control.h"
 #include "platform/runtime/ids.h"
