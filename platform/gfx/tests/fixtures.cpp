@@ -301,8 +301,10 @@ Bytes make_jpeg(int width, int height, JpegOptions options) {
 
 namespace {
 
+// Byte by byte: GCC 12 at -O3 takes a two-byte insert into an empty buffer for an overflow.
 void put_u16(Bytes& out, unsigned v) {
-    out.insert(out.end(), {std::uint8_t(v), std::uint8_t(v >> 8)});
+    out.push_back(std::uint8_t(v));
+    out.push_back(std::uint8_t(v >> 8));
 }
 
 void put_u32(Bytes& out, std::uint32_t v) {
