@@ -4,7 +4,7 @@
 #
 # A source file belongs to the target that lists it. A header belongs to the target that lists
 # it (SOURCES, or KORVANE_HEADERS for an interface library), else to the target of the .cpp with
-# its name, else to the one target with sources in its folder.
+# its name, else to the one target with sources in its folder; with several, it must be listed.
 
 function(korvane_collect_targets directory out)
     get_property(targets DIRECTORY ${directory} PROPERTY BUILDSYSTEM_TARGETS)
@@ -108,7 +108,10 @@ function(korvane_layering_test)
     korvane_collect_folders(${PROJECT_SOURCE_DIR} built_folders)
     file(GLOB_RECURSE headers RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/*.h)
     foreach(header ${headers})
-        if(header MATCHES "^build" OR header IN_LIST owned)
+        # Build folders inside the tree, and the check's own test tree, hold no code of ours.
+        string(REGEX REPLACE "/.*" "" top ${header})
+        if(EXISTS ${PROJECT_SOURCE_DIR}/${top}/CMakeCache.txt OR top STREQUAL "cmake"
+           OR header IN_LIST owned)
             continue()
         endif()
         korvane_built_elsewhere(${header} "${built_folders}" elsewhere)
@@ -119,9 +122,11 @@ function(korvane_layering_test)
         cmake_path(GET header PARENT_PATH folder)
         set(folder_targets ${folder_targets_${folder}})
         list(REMOVE_DUPLICATES folder_targets)
-        if(source IN_LIST owned)
+        if(NOT folder_targets)
+            continue() # a folder this build leaves out, such as the fuzzers'
+        elseif(source IN_LIST owned)
             string(APPEND data "set(owner_${header} \${owner_${source}})\n")
-        elseif(folder_targets MATCHES "^[^;]+$")
+        elseif("${folder_targets}" MATCHES "^[^;]+$")
             string(APPEND data "set(owner_${header} ${folder_targets})\n")
         else()
             string(APPEND data "list(APPEND unowned ${header})\n")
@@ -136,4 +141,8 @@ function(korvane_layering_test)
              COMMAND ${CMAKE_COMMAND} -DSOURCE_DIR=${PROJECT_SOURCE_DIR}
                      -DTARGETS=${PROJECT_BINARY_DIR}/layering_targets.cmake
                      -P ${PROJECT_SOURCE_DIR}/cmake/check_layering.cmake)
+    add_test(NAME layering_check_finds_wrong_includes
+             COMMAND ${CMAKE_COMMAND} -DFIXTURE=${PROJECT_SOURCE_DIR}/cmake/tests/layering
+                     -DCHECK=${PROJECT_SOURCE_DIR}/cmake/check_layering.cmake
+                     -P ${PROJECT_SOURCE_DIR}/cmake/tests/layering_test.cmake)
 endfunction()

@@ -1,0 +1,3 @@
+#include "platform/gfx/bitmap.h"
+#include "catalog/tests/folder.h"
+#include <vector>
