@@ -62,6 +62,8 @@ pids+=($!)
 pids+=($!)
 window=$(timeout 60 xdotool search --sync --onlyvisible --name '^Korvane$' | head -n 1)
 sleep 1 # let the list's first paint reach the screen
-import -window "$window" "$screenshot"
+# Cut from the screen: Wine's window shows black when read on its own.
+eval "$(xdotool getwindowgeometry --shell "$window")"
+import -window root -crop "${WIDTH}x${HEIGHT}+${X}+${Y}" +repage "$screenshot"
 echo "No display: the program ran on a virtual display."
 echo "Screenshot of its main window: $screenshot"
