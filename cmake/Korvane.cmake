@@ -3,6 +3,11 @@
 function(korvane_settings target)
     target_compile_options(${target} PRIVATE -Wall -Wextra -Wpedantic
                                              $<$<BOOL:${KORVANE_WERROR}>:-Werror>)
+    # GCC 12 at -O3 takes the standard library's own "text" + string for an overlapping copy, all
+    # over the tests (a compiler fault, gone in GCC 13); other compilers keep the warning.
+    if(CMAKE_CXX_COMPILER_ID STREQUAL "GNU" AND CMAKE_CXX_COMPILER_VERSION VERSION_LESS 13)
+        target_compile_options(${target} PRIVATE -Wno-restrict)
+    endif()
     target_compile_features(${target} PUBLIC cxx_std_20)
 endfunction()
 
