@@ -24,7 +24,7 @@ std::string time(const SYSTEMTIME& t, const char* picture) {
 
 TEST(GetDateFormatA, ExpandsPictures) {
     struct Case {
-        const SYSTEMTIME& t;
+        SYSTEMTIME t;
         const char* picture;
         std::string_view expected;
     };
@@ -49,7 +49,7 @@ TEST(GetDateFormatA, ExpandsPictures) {
 
 TEST(GetTimeFormatA, ExpandsPictures) {
     struct Case {
-        const SYSTEMTIME& t;
+        SYSTEMTIME t;
         const char* picture;
         std::string_view expected;
     };
