@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace catalog {
 
@@ -30,21 +31,24 @@ void release_video_entries() {
 }
 
 void build_video_catalogue(std::string_view cache_path) {
-    text::Text cache_text = decode_cache_text(files::read_text_file(cache_path), true);
-    std::vector<std::string_view> items = split_cache_items(cache_text);
+    auto cache_text = std::make_shared<const text::Text>(
+        decode_cache_text(files::read_text_file(cache_path), true));
+    std::vector<std::string_view> items = split_cache_items(*cache_text);
     release_video_entries();
-    ItemValueReader reader(cache_text);
+    ItemValueReader reader(*cache_text);
     VideoEntry record;
+    text::Text file_path;
     text::Text time_text;
     for (std::string_view item : items) {
         ItemValues values = reader.read(item);
-        record.title = values.title;
-        record.size_label = values.size_label;
-        record.file_path = values.file_path;
-        record.preview_path = values.preview_path;
+        record.title = text::SharedText(cache_text, values.title);
+        record.size_label = text::SharedText(cache_text, values.size_label);
+        record.file_path = text::SharedText(cache_text, values.file_path);
+        record.preview_path = text::SharedText(cache_text, values.preview_path);
         // Cleared for every item: a file that cannot be opened leaves the text as it was.
         time_text.clear();
-        get_file_times(record.file_path, &time_text);
+        file_path = record.file_path; // the file functions take a text that ends in a zero byte
+        get_file_times(file_path, &time_text);
         record.created_at = text::text_to_datetime(time_text);
         if (text::find_text(record.file_path, video_extension) > 0)
             g_video_entries.push_back(record);

@@ -7,18 +7,21 @@
 // it empty and the program's end releases it (release_video_entries in both places).
 
 #include "platform/text/datetime.h"
-#include "platform/text/text.h"
+#include "platform/text/shared_text.h"
 
 #include <string_view>
 #include <vector>
 
 namespace catalog {
 
+// The four texts are views into the decoded cache, which they keep alive: items of the cache may
+// overlap, and entries that share their values then share their bytes instead of each copying
+// them, so the catalogue takes memory in proportion to the cache, not to its overlaps.
 struct VideoEntry {
-    text::Text title;
-    text::Text file_path;
-    text::Text preview_path;
-    text::Text size_label;
+    text::SharedText title;
+    text::SharedText file_path;
+    text::SharedText preview_path;
+    text::SharedText size_label;
     text::DateTime created_at = 0; // local creation time to the second; always finite
 };
 

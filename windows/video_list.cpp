@@ -5,6 +5,7 @@
 #include "platform/kit/groupphoto_ex.h"
 #include "platform/kit/iconbox_ex_operations.h"
 #include "platform/kit/picture_queue.h"
+#include "windows/item_captions.h"
 
 #include <array>
 
@@ -33,7 +34,7 @@ constexpr std::array element_rows = {
 constexpr std::string_view open_caption = "\xB4\xF2\xBF\xAA";   // 打开
 constexpr std::string_view folder_caption = "\xCE\xBB\xD6\xC3"; // 位置
 
-void set_text(int item, ItemElement element, std::string_view text) {
+void set_text(int item, ItemElement element, text::SharedText text) {
     kit::exui_zhiwenben_IconboxEx(video_list, item, static_cast<int>(element), text);
 }
 
@@ -51,7 +52,7 @@ kit::PictureQueue prepare_previews() {
     std::vector<text::Text> paths;
     paths.reserve(catalog::g_video_entries.size());
     for (const catalog::VideoEntry& entry : catalog::g_video_entries)
-        paths.push_back(entry.preview_path);
+        paths.emplace_back(entry.preview_path);
     kit::GroupphotoEx* group = *app::g_preview_images;
     gfx::Size size = group ? group->size() : gfx::Size{};
     return kit::PictureQueue(std::move(paths), size, max_preview_file_bytes,
@@ -65,12 +66,13 @@ kit::BitmapHandle load_preview(std::optional<gfx::Bitmap> picture) {
     return kit::exui_quweitujubing_GroupphotoEx(*app::g_preview_images, number);
 }
 
-void fill_item(int item, const catalog::VideoEntry& entry, std::optional<gfx::Bitmap> preview) {
+void fill_item(int item, const catalog::VideoEntry& entry, std::optional<gfx::Bitmap> preview,
+               ItemCaptions& captions) {
     kit::exui_charuxiangmu_IconboxEx(video_list);
-    set_text(item, ItemElement::title, entry.title + entry.size_label);
+    set_text(item, ItemElement::title, captions.caption(entry));
     set_text(item, ItemElement::video_path, entry.file_path);
-    set_text(item, ItemElement::open_button, open_caption);
-    set_text(item, ItemElement::folder_button, folder_caption);
+    set_text(item, ItemElement::open_button, text::SharedText(open_caption));
+    set_text(item, ItemElement::folder_button, text::SharedText(folder_caption));
     kit::BitmapHandle handle = load_preview(std::move(preview));
     kit::exui_zhishuzhi_IconboxEx(video_list, item, static_cast<int>(ItemElement::preview),
                                   handle.value());
@@ -91,9 +93,10 @@ void define_item_elements() {
 void fill_video_list() {
     int count = static_cast<int>(catalog::g_video_entries.size());
     kit::PictureQueue previews = prepare_previews();
+    ItemCaptions captions;
     for (int item = 1; item <= count; ++item)
         fill_item(item, catalog::g_video_entries[std::size_t(item) - 1],
-                  previews.take(std::size_t(item) - 1));
+                  previews.take(std::size_t(item) - 1), captions);
 }
 
 void refresh_video_list() {

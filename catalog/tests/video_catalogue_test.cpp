@@ -15,14 +15,15 @@ using testing::IsEmpty;
 std::vector<text::Text> titles() {
     std::vector<text::Text> result;
     for (const VideoEntry& entry : g_video_entries)
-        result.push_back(entry.title);
+        result.emplace_back(entry.title);
     return result;
 }
 
 void set_entries(const std::vector<std::pair<std::string, text::DateTime>>& entries) {
     release_video_entries();
     for (const auto& [title, created_at] : entries)
-        g_video_entries.push_back({title, title + ".mp4", "", "", created_at});
+        g_video_entries.push_back(
+            {text::SharedText(title), text::SharedText(title + ".mp4"), {}, {}, created_at});
 }
 
 // The sort as first written: n - 1 full passes that exchange neighbours whose first is older.
@@ -82,13 +83,13 @@ TEST(SortVideoEntries, GivesTheOrderOfThePasses) {
     for (const auto& times : cases) {
         release_video_entries();
         for (std::size_t i = 0; i < times.size(); ++i)
-            g_video_entries.push_back({std::to_string(i), "", "", "", times[i]});
+            g_video_entries.push_back({text::SharedText(std::to_string(i)), {}, {}, {}, times[i]});
         std::vector<VideoEntry> expected = g_video_entries;
         sort_by_passes(expected);
         sort_video_entries();
         std::vector<text::Text> expected_titles;
         for (const VideoEntry& entry : expected)
-            expected_titles.push_back(entry.title);
+            expected_titles.emplace_back(entry.title);
         EXPECT_EQ(titles(), expected_titles) << testing::PrintToString(times);
     }
 }
@@ -155,6 +156,18 @@ TEST_F(BuildVideoCatalogue, GivesMissingFilesTheMinimumDate) {
     EXPECT_EQ(g_video_entries[2].created_at, text::min_datetime);
     sort_video_entries();
     EXPECT_THAT(titles(), ElementsAre("old", "missing", "also missing"));
+}
+
+// Bare keys before one item make items that all run on to that item's end: every entry shows its
+// values, and none of them holds a copy of its own.
+TEST_F(BuildVideoCatalogue, EntriesOfOverlappingItemsShareTheirTexts) {
+    build("authorsteamid authorsteamid " + item(std::string(1000, 'T'), "v.mp4"));
+    ASSERT_EQ(g_video_entries.size(), 3u);
+    for (const VideoEntry& entry : g_video_entries) {
+        EXPECT_EQ(entry.title, std::string(1000, 'T'));
+        EXPECT_EQ(entry.title.view().data(), g_video_entries[0].title.view().data());
+        EXPECT_EQ(entry.file_path.view().data(), g_video_entries[0].file_path.view().data());
+    }
 }
 
 } // namespace

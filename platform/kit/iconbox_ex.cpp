@@ -48,8 +48,8 @@ int IconboxEx::insert_items(std::optional<int> position, std::int32_t value, int
     return first;
 }
 
-bool IconboxEx::set_text(int item, int element, std::string_view text, bool no_redraw) {
-    bool done = m_model.set_text(item, element, text);
+bool IconboxEx::set_text(int item, int element, text::SharedText text, bool no_redraw) {
+    bool done = m_model.set_text(item, element, std::move(text));
     if (done && !no_redraw)
         invalidate_item(item);
     return done;

@@ -42,7 +42,7 @@ public:
     const IconboxModel& model() const { return m_model; }
     bool insert_element(int position, ElementDefinition definition);
     int insert_items(std::optional<int> position, std::int32_t value, int count, bool no_redraw);
-    bool set_text(int item, int element, std::string_view text, bool no_redraw);
+    bool set_text(int item, int element, text::SharedText text, bool no_redraw);
     bool set_value(int item, int element, std::int32_t value, bool no_redraw);
     bool set_visible(int item, int element, bool visible, bool no_redraw);
     void refresh();

@@ -50,9 +50,16 @@ int exui_charuxiangmu_IconboxEx(ControlRef list, std::optional<int> position,
 
 bool exui_zhiwenben_IconboxEx(ControlRef list, int item, int element, std::string_view text,
                               std::optional<bool> no_redraw) {
+    return exui_zhiwenben_IconboxEx(list, item, element, text::SharedText(text::to_text(text)),
+                                    no_redraw);
+}
+
+bool exui_zhiwenben_IconboxEx(ControlRef list, int item, int element, text::SharedText text,
+                              std::optional<bool> no_redraw) {
     return on_list(list,
                    [&](IconboxEx& box) {
-                       return box.set_text(item, element, text, no_redraw.value_or(false));
+                       return box.set_text(item, element, std::move(text),
+                                           no_redraw.value_or(false));
                    })
         .value_or(false);
 }
@@ -83,7 +90,7 @@ text::Text exui_quwenben_IconboxEx(ControlRef list, int item, int element) {
     return on_list(list,
                    [&](IconboxEx& box) {
                        const ItemElement* cell = box.model().find(item, element);
-                       return cell ? cell->text : text::Text{};
+                       return cell ? text::Text(cell->text.view()) : text::Text{};
                    })
         .value_or(text::Text{});
 }

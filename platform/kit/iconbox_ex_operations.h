@@ -11,6 +11,7 @@
 #include "platform/kit/control_ref.h"
 #include "platform/kit/list_element.h"
 #include "platform/runtime/value.h"
+#include "platform/text/shared_text.h"
 #include "platform/text/text.h"
 
 #include <cstdint>
@@ -39,6 +40,9 @@ int exui_charuxiangmu_IconboxEx(ControlRef list, std::optional<int> position = s
 
 // Stores a copy of `text` for the item's element.
 bool exui_zhiwenben_IconboxEx(ControlRef list, int item, int element, std::string_view text,
+                              std::optional<bool> no_redraw = std::nullopt);
+// Stores `text` itself, sharing its bytes with whoever else holds it; it holds no zero byte.
+bool exui_zhiwenben_IconboxEx(ControlRef list, int item, int element, text::SharedText text,
                               std::optional<bool> no_redraw = std::nullopt);
 
 // Stores the element's value; a picture element draws the image group's bitmap whose

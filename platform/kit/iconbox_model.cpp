@@ -39,9 +39,13 @@ const ItemElement* IconboxModel::find(int item, int element) const {
 }
 
 bool IconboxModel::set_text(int item, int element, std::string_view text) {
+    return set_text(item, element, text::SharedText(text::to_text(text)));
+}
+
+bool IconboxModel::set_text(int item, int element, text::SharedText text) {
     auto* cell = find_mutable(item, element);
     if (cell)
-        cell->text = text::to_text(text);
+        cell->text = std::move(text);
     return cell != nullptr;
 }
 

@@ -5,7 +5,7 @@
 // holds it under the runtime's lock.
 
 #include "platform/kit/list_element.h"
-#include "platform/text/text.h"
+#include "platform/text/shared_text.h"
 
 #include <cstdint>
 #include <optional>
@@ -15,7 +15,7 @@
 namespace kit {
 
 struct ItemElement {
-    text::Text text;
+    text::SharedText text; // shared: many items may show the same long text
     std::int32_t value = 0;
     bool visible = true;
 };
@@ -45,7 +45,9 @@ public:
     // the first one's number, or 0 when `count` is below 1 or the list would grow too large.
     int insert_items(std::optional<int> position, std::int32_t value, int count);
 
+    // Stores a copy of `text` up to its first zero byte.
     bool set_text(int item, int element, std::string_view text);
+    bool set_text(int item, int element, text::SharedText text);
     bool set_value(int item, int element, std::int32_t value);
     bool set_visible(int item, int element, bool visible);
     const ItemElement* find(int item, int element) const;
