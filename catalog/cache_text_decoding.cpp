@@ -4,6 +4,8 @@
 
 #include <algorithm>
 #include <cstring>
+#include <string>
+#include <vector>
 
 namespace catalog {
 namespace {
@@ -93,18 +95,46 @@ std::size_t piece_end(std::string_view text, std::size_t from) {
     return end;
 }
 
+// One conversion each way, without asking the sizes first, into buffers that serve every piece:
+// UTF-8 gives at most one UTF-16 unit per byte (a substitute included), and code page 936 at
+// most two bytes per unit.
+class PieceConverter {
+public:
+    std::string_view convert(std::string_view utf8) {
+        grow(m_wide, utf8.size());
+        int units = win32::MultiByteToWideChar(65001, 0, utf8.data(), static_cast<int>(utf8.size()),
+                                               m_wide.data(), static_cast<int>(m_wide.size()));
+        if (units <= 0)
+            return {};
+        grow(m_bytes, 2 * static_cast<std::size_t>(units));
+        int size = win32::WideCharToMultiByte(936, 0, m_wide.data(), units, m_bytes.data(),
+                                              static_cast<int>(m_bytes.size()), nullptr, nullptr);
+        return std::string_view(m_bytes).substr(0, static_cast<std::size_t>(std::max(size, 0)));
+    }
+
+private:
+    template <typename Buffer>
+    static void grow(Buffer& buffer, std::size_t size) {
+        if (buffer.size() < size)
+            buffer.resize(std::max(size, piece_length + 4));
+    }
+
+    std::vector<win32::WCHAR> m_wide;
+    std::string m_bytes;
+};
+
 } // namespace
 
 // In place: a converted piece is written where its UTF-8 bytes were. Code page 936 never needs
 // more bytes than UTF-8 for the same characters, so a piece never reaches into unread bytes;
 // should one ever do so, the unread bytes are moved out of its way.
 text::Text utf8_to_ansi(text::Text utf8) {
+    PieceConverter converter;
     std::size_t written = 0;
     std::size_t read = 0;
     while (read < utf8.size()) {
         std::size_t end = piece_end(utf8, read);
-        text::ByteSet wide = multibyte_to_wide(std::string_view(utf8).substr(read, end - read));
-        text::Text piece = wide_to_multibyte(wide, 936);
+        std::string_view piece = converter.convert(std::string_view(utf8).substr(read, end - read));
         if (written + piece.size() > end) {
             utf8.replace(written, end - written, piece);
             end = written + piece.size();

@@ -13,10 +13,9 @@
 namespace win32 {
 namespace {
 
-// An open file and its time stamps, taken when it was opened: that is all a handle is used for,
-// and a system call here costs as much as the rest of a file-time query.
+// A file's time stamps, taken when it was opened: that is all a handle is used for, so it holds
+// no file descriptor. A system call here costs as much as the rest of a file-time query.
 struct OpenFile {
-    int fd = -1;
     FILETIME creation;
     FILETIME last_access;
     FILETIME last_write;
@@ -37,14 +36,9 @@ public:
             return std::nullopt;
         return it->second;
     }
-    std::optional<OpenFile> remove(HANDLE handle) {
+    bool remove(HANDLE handle) {
         std::lock_guard lock(m_mutex);
-        auto it = m_files.find(static_cast<std::intptr_t>(handle));
-        if (it == m_files.end())
-            return std::nullopt;
-        OpenFile file = it->second;
-        m_files.erase(it);
-        return file;
+        return m_files.erase(static_cast<std::intptr_t>(handle)) == 1;
     }
 
 private:
@@ -73,18 +67,17 @@ std::optional<OpenFile> open_for_reading(const char* path) {
     std::optional<std::string> native = files::native_path(path);
     if (!native || native->empty())
         return std::nullopt;
-    // Without blocking: opening a pipe must not wait for a writer.
-    int fd = open(native->c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (fd < 0)
-        return std::nullopt;
+    // What an open for reading would refuse is refused without opening: two system calls where
+    // open, statx and close take three. access() checks read permission as open does, for the
+    // real user and group, which are the effective ones (the program is never set-user-ID). A
+    // socket cannot be opened at all.
     struct statx status {};
     unsigned wanted = STATX_TYPE | STATX_BTIME | STATX_ATIME | STATX_MTIME;
-    if (statx(fd, "", AT_EMPTY_PATH, wanted, &status) != 0 || S_ISDIR(status.stx_mode)) {
-        close(fd);
+    if (statx(AT_FDCWD, native->c_str(), 0, wanted, &status) != 0 || S_ISDIR(status.stx_mode) ||
+        S_ISSOCK(status.stx_mode) || access(native->c_str(), R_OK) != 0)
         return std::nullopt;
-    }
     bool born = status.stx_mask & STATX_BTIME;
-    return OpenFile{fd, to_file_time(born ? status.stx_btime : status.stx_mtime),
+    return OpenFile{to_file_time(born ? status.stx_btime : status.stx_mtime),
                     to_file_time(status.stx_atime), to_file_time(status.stx_mtime)};
 }
 
@@ -115,8 +108,7 @@ BOOL GetFileTime(HANDLE file, FILETIME* creation_time, FILETIME* last_access_tim
 }
 
 BOOL CloseHandle(HANDLE handle) {
-    std::optional<OpenFile> file = handles().remove(handle);
-    return file && close(file->fd) == 0;
+    return handles().remove(handle);
 }
 
 } // namespace win32

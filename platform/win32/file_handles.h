@@ -1,7 +1,8 @@
 #pragma once
 
-// CreateFileA, GetFileTime and CloseHandle over this system's files. A handle names an open file
-// descriptor in a small table shared by all threads.
+// CreateFileA, GetFileTime and CloseHandle over this system's files. A handle names a file's time
+// stamps, taken as it was opened, in a small table shared by all threads; it holds no file open,
+// since the times are all that a handle is asked for.
 //
 // Only what the program asks for is offered: GENERIC_READ with OPEN_EXISTING; other requests
 // fail. The share mode is accepted and has no effect (this system has no share modes). As on
