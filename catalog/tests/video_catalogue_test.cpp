@@ -158,6 +158,21 @@ TEST_F(BuildVideoCatalogue, GivesMissingFilesTheMinimumDate) {
     EXPECT_THAT(titles(), ElementsAre("old", "missing", "also missing"));
 }
 
+// A cache too large for 32-bit text positions is unreadable, and is not read at all: a sparse
+// file of that size costs neither the disk nor the memory.
+TEST_F(BuildVideoCatalogue, TreatsACacheTooLargeForTextsAsUnreadable) {
+    make_file("v.mp4");
+    std::string cache = item("big", windows("v.mp4"));
+    make_file("workshopcache.json", cache);
+    std::filesystem::resize_file(native("workshopcache.json"), text::max_text_length + 1);
+    set_entries({{"stale", 0}});
+    build_video_catalogue(windows("workshopcache.json"));
+    EXPECT_THAT(titles(), IsEmpty());
+    std::filesystem::resize_file(native("workshopcache.json"), cache.size());
+    build_video_catalogue(windows("workshopcache.json"));
+    EXPECT_THAT(titles(), ElementsAre("big"));
+}
+
 // Bare keys before one item make items that all run on to that item's end: every entry shows its
 // values, and none of them holds a copy of its own.
 TEST_F(BuildVideoCatalogue, EntriesOfOverlappingItemsShareTheirTexts) {

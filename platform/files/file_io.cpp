@@ -94,12 +94,13 @@ std::optional<std::size_t> regular_file_size(const FileDescriptor& file) {
     return static_cast<std::size_t>(status.st_size);
 }
 
-// Reads a regular file whole; an empty buffer for anything else, and when memory runs out.
+// Reads a regular file whole; an empty buffer for anything else, for a file over `max_bytes`,
+// and when memory runs out.
 template <typename Buffer>
-Buffer read_regular_file(std::string_view path) {
+Buffer read_regular_file(std::string_view path, std::size_t max_bytes) {
     FileDescriptor file = open_for_reading(path);
     std::optional<std::size_t> size = regular_file_size(file);
-    if (!size)
+    if (!size || *size > max_bytes)
         return {};
     try {
         Buffer bytes;
@@ -179,7 +180,7 @@ bool file_exists(std::string_view path) {
 }
 
 text::ByteSet read_file(std::string_view path) {
-    return read_regular_file<text::ByteSet>(path);
+    return read_regular_file<text::ByteSet>(path, SIZE_MAX);
 }
 
 std::span<const std::uint8_t> read_file(std::string_view path, ReadBuffer& buffer,
@@ -204,7 +205,7 @@ bool ReadBuffer::reserve(std::size_t size) {
 }
 
 text::Text read_text_file(std::string_view path) {
-    text::Text content = read_regular_file<text::Text>(path);
+    text::Text content = read_regular_file<text::Text>(path, text::max_text_length);
     content.resize(std::min(content.find('\0'), content.size()));
     return content;
 }

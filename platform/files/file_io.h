@@ -40,7 +40,7 @@ std::span<const std::uint8_t> read_file(std::string_view path, ReadBuffer& buffe
                                         std::size_t max_bytes);
 
 // What text::to_text(read_file(path)) gives, the content up to its first zero byte, without
-// holding the content twice on the way.
+// holding the content twice on the way; empty for a file too large for a text (max_text_length).
 text::Text read_text_file(std::string_view path);
 
 // Makes the bytes the file's whole content, creating the file or replacing it; false on any

@@ -25,6 +25,9 @@ using ByteSet = std::vector<std::uint8_t>;
 using TextArray = std::vector<Text>;
 
 inline constexpr int not_found = -1;
+// Positions are 32-bit: a longer text could not be searched or cut, so none is ever made from a
+// file (such a file counts as unreadable).
+inline constexpr std::size_t max_text_length = INT32_MAX;
 
 // First occurrence of `sought` that begins at or after `start` (below 1 counts as 1; past the
 // last byte gives -1). `case_insensitive` folds ASCII letters only. An empty `sought` is found at
