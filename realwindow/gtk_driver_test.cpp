@@ -212,7 +212,8 @@ TEST_F(GtkDriverTest, RoundedWindowIsShapedForDrawingAndInputWithoutTaskbarButto
     std::string state = window_property(id, "_NET_WM_STATE", pump());
     EXPECT_NE(state.find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos) << state;
     EXPECT_NE(state.find("_NET_WM_STATE_SKIP_PAGER"), std::string::npos) << state;
-    EXPECT_NE(window_property(id, "WM_TRANSIENT_FOR", pump()).find("window id"), std::string::npos);
+    // Owned by no hidden window, so that a window manager gives it the focus like any other.
+    EXPECT_EQ(window_property(id, "WM_TRANSIENT_FOR", pump()).find("window id"), std::string::npos);
 
     // A press in the cut-off corner reaches nobody; one inside does.
     ASSERT_TRUE(xdotool({"mousemove", "--sync", "442", "252", "click", "1"}, pump()));

@@ -83,12 +83,17 @@ protected:
         ProcessOptions options;
         options.environment["PATH"] =
             path.value_or((m_work / "bin").string() + ":" + std::getenv("PATH"));
-        options.capture_output = false;
+        options.capture_errors = true;
         m_program.emplace(*Process::start({(folder / "korvane").string()}, options));
     }
 
+    // Every ending is clean: the toolkit has nothing to warn about on the way out.
     std::optional<int> exit_status(std::chrono::milliseconds timeout = 10s) {
-        return m_program->wait(timeout);
+        std::optional<int> status = m_program->wait(timeout);
+        const std::string& said = m_program->collect_output();
+        for (const char* complaint : {"-WARNING", "-CRITICAL", "GLib"})
+            EXPECT_EQ(said.find(complaint), std::string::npos) << said;
+        return status;
     }
 
     std::string wait_for_main_window() {
@@ -185,6 +190,17 @@ TEST_F(OnScreenTest, OutsideSteamTheBoxSaysSoAndTheProgramEndsWithoutRemembering
     ASSERT_TRUE(box) << "no message box";
     EXPECT_NE(window_property(*box, "_NET_WM_NAME").find("\"信息：\""), std::string::npos);
     EXPECT_TRUE(m_program->running()) << "the program waits for the answer";
+    // The error icon, red, left of the text.
+    std::optional<Screenshot> shot = screenshot({}, *box);
+    ASSERT_TRUE(shot);
+    int red = 0;
+    for (int y = 0; y < shot->height; ++y) {
+        for (int x = 0; x < shot->width / 3; ++x) {
+            std::uint32_t rgb = shot->pixel(x, y);
+            red += (rgb >> 16) > 0xB0 && ((rgb >> 8) & 0xFF) < 0x60 && (rgb & 0xFF) < 0x60;
+        }
+    }
+    EXPECT_GT(red, 200) << "no error icon";
     EXPECT_TRUE(press_key_until(
         *box, "Return", [&] { return !m_program->running(); }, 20s));
     EXPECT_EQ(exit_status(), 0);

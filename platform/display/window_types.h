@@ -34,7 +34,7 @@ enum class ResizeEdge { left, right, top, bottom, top_left, top_right, bottom_le
 struct WindowOptions {
     gfx::Rect outer;   // screen rectangle of the whole window
     std::string title; // UTF-8
-    // Off: the window has no taskbar button (owned by the runtime's hidden owner window).
+    // Off: the window has no taskbar button.
     bool show_in_taskbar = true;
     WindowShape shape = WindowShape::rectangle;
 };

@@ -26,9 +26,9 @@ void GtkDriver::close_display() {
     if (m_closed)
         return;
     destroy_all();
-    GdkDisplay* display = gdk_display_get_default();
-    gdk_display_flush(display);
-    gdk_display_close(display);
+    // The windows go with the flush; the connection ends with the process. Closing it here would
+    // leave the toolkit's own objects disconnecting from a display that is gone.
+    gdk_display_flush(gdk_display_get_default());
     m_closed = true;
 }
 

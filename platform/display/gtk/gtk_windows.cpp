@@ -18,7 +18,7 @@ constexpr gint input_events = GDK_BUTTON_PRESS_MASK | GDK_BUTTON_RELEASE_MASK |
 
 } // namespace
 
-// Windows without a taskbar button belong to this window, which is never shown.
+// Boxes without an owner belong to this window, which is never shown.
 GtkWindow* GtkDriver::owner_window() {
     if (!m_owner) {
         m_owner = gtk_window_new(GTK_WINDOW_TOPLEVEL);
@@ -42,7 +42,6 @@ WindowHandle GtkDriver::create_window(const WindowOptions& options) {
     if (!options.show_in_taskbar) {
         gtk_window_set_skip_taskbar_hint(gtk_window, TRUE);
         gtk_window_set_skip_pager_hint(gtk_window, TRUE);
-        gtk_window_set_transient_for(gtk_window, owner_window());
     }
     gfx::Size size = drawable_size({options.outer.width, options.outer.height});
     gtk_window_move(gtk_window, options.outer.x, options.outer.y);
