@@ -36,6 +36,9 @@ std::unique_ptr<Driver> open_gtk_driver() {
     // Windows here are placed by the program; a display server that lets programs place their
     // windows is preferred where there is one.
     gdk_set_allowed_backends("x11,*");
+    // The program never draws with GL: without this the toolkit loads a whole GL stack (tens of
+    // megabytes with a software renderer) when the display opens.
+    g_setenv("GDK_GL", "disable", FALSE);
     if (!gtk_init_check(nullptr, nullptr))
         return nullptr;
     // The toolkit takes the user's locale; numbers keep being written and read the C way.
