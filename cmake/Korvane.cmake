@@ -26,7 +26,8 @@ function(korvane_test name)
     add_executable(${name} ${ARG_SOURCES})
     target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gmock GTest::gtest_main)
     korvane_settings(${name})
-    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+    # Listing the tests may start Wine (the Windows build), which takes a while on a busy machine.
+    gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST DISCOVERY_TIMEOUT 120
                          PROPERTIES ENVIRONMENT "KORVANE_SOURCE_DIR=${PROJECT_SOURCE_DIR}")
 endfunction()
 
@@ -62,4 +63,12 @@ function(korvane_add_subfolders)
             add_subdirectory(${child})
         endif()
     endforeach()
+endfunction()
+
+# korvane_unicode_arguments(target): on Windows the program starts at wmain, whose arguments are
+# UTF-16; the narrow ones are in the system's code page and lose what it cannot spell.
+function(korvane_unicode_arguments target)
+    if(WIN32)
+        target_link_options(${target} PRIVATE -municode)
+    endif()
 endfunction()

@@ -1,7 +1,7 @@
 #include "platform/runtime/form_runtime.h"
 
 #include "platform/runtime/builtin_controls.h"
-#include "platform/runtime/xdg_opener.h"
+#include "platform/runtime/system_opener.h"
 
 #include <cassert>
 #include <chrono>
@@ -610,7 +610,7 @@ bool FormRuntime::shell_open(const text::Text& name) {
     }
     if (opener)
         return opener->open(name);
-    XdgOpener system_opener;
+    SystemOpener system_opener;
     return system_opener.open(name);
 }
 

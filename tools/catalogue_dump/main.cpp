@@ -9,37 +9,54 @@
 #include "catalog/cache_text_decoding.h"
 #include "catalog/video_catalogue.h"
 #include "platform/files/file_io.h"
-#include "platform/files/path.h"
+#include "platform/files/program_path.h"
 
 #include <cstdio>
 #include <filesystem>
+#include <fstream>
 #include <optional>
 #include <string>
 #include <string_view>
-#include <unistd.h>
+#include <vector>
+#ifdef _WIN32
+#include <fcntl.h>
+#include <io.h>
+#endif
 
 namespace {
 
 enum class Stage { catalogue, decode, split };
 
+namespace fs = std::filesystem;
+
 struct Arguments {
     Stage stage = Stage::catalogue;
-    std::string cache;
+    fs::path cache;
 };
 
 constexpr int usage_error = 2;
 
-std::optional<Arguments> parse(int argc, char** argv) {
-    if (argc == 2 && std::string_view(argv[1]).substr(0, 1) != "-")
+// The arguments as the system gives them (UTF-16 on Windows), the program's name first.
+std::optional<Arguments> parse(const std::vector<fs::path>& argv) {
+    if (argv.size() == 2 && !argv[1].empty() && argv[1].native().front() != '-')
         return Arguments{Stage::catalogue, argv[1]};
-    if (argc != 4 || std::string_view(argv[1]) != "--stage")
+    if (argv.size() != 4 || argv[1] != "--stage")
         return std::nullopt;
-    std::string_view stage = argv[2];
-    if (stage == "decode")
+    if (argv[2] == "decode")
         return Arguments{Stage::decode, argv[3]};
-    if (stage == "split")
+    if (argv[2] == "split")
         return Arguments{Stage::split, argv[3]};
     return std::nullopt;
+}
+
+std::string shown(const fs::path& path) {
+    std::u8string utf8 = path.u8string();
+    return std::string(utf8.begin(), utf8.end());
+}
+
+bool readable_file(const fs::path& path) {
+    std::error_code error;
+    return fs::is_regular_file(path, error) && std::ifstream(path, std::ios::binary).good();
 }
 
 int fail(const std::string& message) {
@@ -106,30 +123,41 @@ void print_items(const std::string& windows_path) {
         write(escaped(item) + "\n");
 }
 
-} // namespace
-
-int main(int argc, char** argv) {
-    std::optional<Arguments> arguments = parse(argc, argv);
+int run(const std::vector<fs::path>& argv) {
+    std::optional<Arguments> arguments = parse(argv);
     if (!arguments)
         return fail("usage: catalogue-dump [--stage decode|split] CACHE");
-    const std::string& cache = arguments->cache;
-    std::error_code error;
-    if (!std::filesystem::is_regular_file(cache, error) || access(cache.c_str(), R_OK) != 0)
-        return fail("cannot read " + cache);
+    const fs::path& cache = arguments->cache;
+    if (!readable_file(cache))
+        return fail("cannot read " + shown(cache));
     // The catalogue takes the program's Windows-style code page 936 paths.
-    std::string windows_path = files::windows_path(cache);
-    if (files::native_path(windows_path) != cache)
-        return fail("cannot name " + cache + " in code page 936");
+    std::optional<text::Text> windows_path = files::program_path(cache);
+    if (!windows_path)
+        return fail("cannot name " + shown(cache) + " in code page 936");
     switch (arguments->stage) {
     case Stage::decode:
-        write(decoded_cache(windows_path));
+        write(decoded_cache(*windows_path));
         break;
     case Stage::split:
-        print_items(windows_path);
+        print_items(*windows_path);
         break;
     case Stage::catalogue:
-        print_catalogue(windows_path);
+        print_catalogue(*windows_path);
         break;
     }
     return std::fflush(stdout) == 0 ? 0 : 1;
 }
+
+} // namespace
+
+#ifdef _WIN32
+int wmain(int argc, wchar_t** argv) {
+    // Bytes out as they are: no line-end translation.
+    _setmode(_fileno(stdout), _O_BINARY);
+    return run({argv, argv + argc});
+}
+#else
+int main(int argc, char** argv) {
+    return run({argv, argv + argc});
+}
+#endif

@@ -1,19 +1,25 @@
 #include "platform/files/testing/temporary_folder.h"
 
-#include "platform/files/path.h"
+#include "platform/files/program_path.h"
 
 #include <fstream>
-#include <stdlib.h>
+#include <random>
 #include <string>
 
 namespace files::testing {
 
+// A random name made afresh, since creating a folder fails where one of that name exists.
 TemporaryFolder::TemporaryFolder() {
     std::error_code error;
     std::filesystem::path base = std::filesystem::temp_directory_path(error);
-    std::string pattern = (base / "korvane-XXXXXX").string();
-    if (!error && mkdtemp(pattern.data()))
-        m_path = pattern;
+    std::random_device random;
+    for (int attempt = 0; !error && attempt < 100; ++attempt) {
+        std::filesystem::path candidate = base / ("korvane-" + std::to_string(random()));
+        if (std::filesystem::create_directory(candidate, error)) {
+            m_path = candidate;
+            return;
+        }
+    }
 }
 
 TemporaryFolder::~TemporaryFolder() {
@@ -23,7 +29,7 @@ TemporaryFolder::~TemporaryFolder() {
 }
 
 text::Text TemporaryFolder::windows_path(std::string_view name) const {
-    return files::windows_path((name.empty() ? m_path : m_path / name).string());
+    return program_path(name.empty() ? m_path : m_path / name).value_or(text::Text());
 }
 
 void TemporaryFolder::write_file(std::string_view name, std::string_view content) const {

@@ -19,7 +19,7 @@ public:
 
     // Empty when the folder could not be made.
     const std::filesystem::path& path() const { return m_path; }
-    // The folder, or a name inside it, as the program spells it: "Z:\tmp\...".
+    // The folder, or a name inside it, as the program spells it ("Z:\tmp\..." here).
     text::Text windows_path(std::string_view name = {}) const;
     void write_file(std::string_view name, std::string_view content = {}) const;
 

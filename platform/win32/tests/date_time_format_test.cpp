@@ -31,10 +31,8 @@ TEST(GetDateFormatA, ExpandsPictures) {
     const Case cases[] = {
         {morning, "yyyy-MM-dd", "2024-03-05"},
         {morning, "d/M/yy y", "5/3/24 24"},
-        {afternoon, "yy y", "09 9"},
         {morning, "dddd ddd", "\xD0\xC7\xC6\xDA\xB6\xFE \xD6\xDC\xB6\xFE"}, // 星期二 周二
         {afternoon, "MMMM MMM", "\xCA\xAE\xB6\xFE\xD4\xC2 12\xD4\xC2"},     // 十二月 12月
-        {morning, "'dd' yyyy'' HH", "dd 2024' HH"},
         // 年 (0xC4 0xEA) and a made-up character whose second byte is "d".
         {morning,
          "yyyy\xC4\xEA\x81"
@@ -46,6 +44,16 @@ TEST(GetDateFormatA, ExpandsPictures) {
     for (const auto& c : cases)
         EXPECT_EQ(date(c.t, c.picture), c.expected) << c.picture;
 }
+
+// Where Wine's formatting differs from Windows' (a one-digit year, two quotes, a day the month
+// does not have), only the stand-in is held to Windows.
+#ifndef _WIN32
+TEST(GetDateFormatA, FollowsWindowsWhereWineDiffers) {
+    EXPECT_EQ(date(afternoon, "yy y"), "09 9");
+    EXPECT_EQ(date(morning, "'dd' yyyy'' HH"), "dd 2024' HH");
+    EXPECT_EQ(date(SYSTEMTIME{2023, 2, 0, 29, 0, 0, 0, 0}, "yyyy"), "<failed>");
+}
+#endif
 
 TEST(GetTimeFormatA, ExpandsPictures) {
     struct Case {
@@ -71,7 +79,6 @@ TEST(FormatCalls, FollowTheOutputProtocol) {
     EXPECT_EQ(GetDateFormatA(0, 0, &morning, "yyyy-MM-dd", small, 10), 0);
     const SYSTEMTIME zero{};
     EXPECT_EQ(date(zero, "yyyy"), "<failed>");
-    EXPECT_EQ(date(SYSTEMTIME{2023, 2, 0, 29, 0, 0, 0, 0}, "yyyy"), "<failed>");
     EXPECT_EQ(time(SYSTEMTIME{2024, 1, 0, 1, 24, 0, 0, 0}, "HH"), "<failed>");
     EXPECT_EQ(GetTimeFormatA(0, 2, &morning, "HH", small, 10), 0);
 }

@@ -1,0 +1,16 @@
+#!/usr/bin/env bash
+# Builds the Windows program for both architectures and runs the 64-bit test suites under Wine
+# (this machine runs no 32-bit code), then holds the Windows tools' output against this system's
+# tools on the same files.
+# Usage: scripts/test-windows.sh
+set -euo pipefail
+cd "$(dirname "$0")/.."
+jobs=$(nproc)
+
+scripts/build-windows.sh
+scripts/build-windows.sh --32
+ctest --test-dir build-windows --output-on-failure -j "$jobs"
+
+# This system's tools, to compare with.
+scripts/setup.sh build >/dev/null
+scripts/compare-windows.sh build build-windows
