@@ -34,8 +34,16 @@ TEST(DecodeCacheText, PercentDecodesEveryByte) {
         EXPECT_EQ(decode_cache_text(text::Text(cache)), decoded) << cache;
 }
 
+// A character beyond the basic plane, which code page 936 cannot hold: Windows writes the default
+// character once for each of its two UTF-16 units, this system once for the character.
+#ifdef _WIN32
+const std::string beyond_basic_plane = "??";
+#else
+const std::string beyond_basic_plane = "?";
+#endif
+
 TEST(DecodeCacheText, ConvertsUtf8ToCodePage936) {
-    const std::pair<std::string_view, std::string_view> cases[] = {
+    const std::pair<std::string_view, std::string> cases[] = {
         {"", ""},
         {"plain", "plain"},
         {"%E4%B8%AD", "\xD6\xD0"},                     // 中
@@ -43,7 +51,7 @@ TEST(DecodeCacheText, ConvertsUtf8ToCodePage936) {
         // Invalid UTF-8 is substituted and the rest converts: no code page 936 character for
         // the replacement character, so the default character.
         {"a%ffb%E4%B8%AD", "a?b\xD6\xD0"},
-        {"%F0%9F%98%80!", "?!"}, // beyond code page 936
+        {"%F0%9F%98%80!", beyond_basic_plane + "!"},
         // A heart emoji is two code points; the presentation selector is not dropped.
         {"A%E2%9D%A4%EF%B8%8FB", "A??B"},
     };
