@@ -153,5 +153,5 @@ fi
 cmake -S . -B "$build_dir" -G Ninja -DCMAKE_TOOLCHAIN_FILE="$toolchain" \
     -DCMAKE_PREFIX_PATH="$prefix" -DCMAKE_FIND_ROOT_PATH="$prefix" \
     -DCMAKE_CROSSCOMPILING_EMULATOR="$emulator" \
-    -DKORVANE_BENCH=OFF "${pictures_tool[@]}" "$@" >/dev/null
+    -DKORVANE_BENCH=OFF -DKORVANE_WERROR=ON "${pictures_tool[@]}" "$@" >/dev/null
 cmake --build "$build_dir" -j "$jobs"
