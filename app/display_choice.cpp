@@ -35,7 +35,8 @@ void save_main_window(display::HeadlessDriver& driver, std::filesystem::path pat
     driver.wait_until_idle();
     auto handle = runtime::window_display_handle(forms::MainWindow);
     if (!handle || !driver.save_png(*handle, path))
-        std::fprintf(stderr, "korvane: could not save the main window to %s\n", path.c_str());
+        std::fprintf(stderr, "korvane: could not save the main window to %s\n",
+                     path.string().c_str());
     runtime::end_program(0);
 }
 

@@ -3,7 +3,7 @@
 #include "app/testing/free_globals_count.h"
 #include "forms/ids.h"
 #include "forms/program_forms.h"
-#include "platform/files/path.h"
+#include "platform/files/program_path.h"
 #include "platform/files/run_directory.h"
 #include "platform/kit/iconbox_ex.h"
 #include "platform/kit/iconbox_ex_operations.h"
@@ -67,7 +67,7 @@ std::optional<std::string> read_remembered_path(const fs::path& program_folder) 
 
 ProgramRun::ProgramRun(const fs::path& program_folder, RunOptions options) {
     fs::create_directories(program_folder);
-    files::set_run_directory(files::windows_path(program_folder.string()));
+    files::set_run_directory(files::program_path(program_folder).value_or(text::Text()));
     runtime::testing::clear_recorded_captions();
     {
         std::lock_guard lock(g_gate.mutex);

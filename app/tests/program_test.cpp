@@ -6,7 +6,7 @@
 #include "app/testing/free_globals_count.h"
 #include "forms/ids.h"
 #include "forms/program_forms.h"
-#include "platform/files/path.h"
+#include "platform/files/program_path.h"
 #include "platform/files/run_directory.h"
 #include "platform/files/testing/temporary_folder.h"
 #include "platform/kit/kit.h"
@@ -14,6 +14,7 @@
 #include "platform/runtime/testing/test_application.h"
 
 #include <cfenv>
+#include <cfloat>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -37,7 +38,9 @@ public:
 
     const fs::path& path() const { return m_folder; }
     // The Windows form of a path here: Z: for the root, backslashes between the names.
-    static std::string windows(const fs::path& path) { return files::windows_path(path.string()); }
+    static std::string windows(const fs::path& path) {
+        return files::program_path(path).value_or(std::string());
+    }
 
 private:
     files::testing::TemporaryFolder m_root;
@@ -108,12 +111,30 @@ TEST(ProgramRoutines, StartRoutineFrameReturnsZero) {
     EXPECT_EQ(run_start_routine(), 0);
 }
 
+// Which exceptions trap is set through the C library on this system and through the runtime's
+// control word on Windows.
+#ifdef _WIN32
+void unmask_exceptions() {
+    _controlfp(static_cast<unsigned>(~(_EM_ZERODIVIDE | _EM_INVALID)) & _MCW_EM, _MCW_EM);
+}
+bool exceptions_masked() {
+    return (_controlfp(0, 0) & _MCW_EM) == _MCW_EM;
+}
+#else
+void unmask_exceptions() {
+    feenableexcept(FE_DIVBYZERO | FE_INVALID);
+}
+bool exceptions_masked() {
+    return fegetexcept() == 0;
+}
+#endif
+
 TEST(ProgramRoutines, FloatingPointResetRoundsToNearestWithExceptionsMasked) {
     std::fesetround(FE_UPWARD);
-    feenableexcept(FE_DIVBYZERO | FE_INVALID);
+    unmask_exceptions();
     reset_floating_point();
     EXPECT_EQ(std::fegetround(), FE_TONEAREST);
-    EXPECT_EQ(fegetexcept(), 0);
+    EXPECT_TRUE(exceptions_masked());
 }
 
 } // namespace

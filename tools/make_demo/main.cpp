@@ -27,7 +27,7 @@ bool clear_previous_demo(const fs::path& steam_folder) {
         return true;
     if (!fs::exists(steam_folder / marker_name)) {
         std::fprintf(stderr, "make_demo: %s exists and is not a demo; leaving it alone\n",
-                     steam_folder.c_str());
+                     steam_folder.string().c_str());
         return false;
     }
     fs::remove_all(steam_folder);
@@ -56,6 +56,6 @@ int main(int argc, char** argv) {
         return 1;
     demo::DemoFolder demo = demo::make_demo_steam(root, options);
     demo::write_bytes(demo.steam_folder / marker_name, "");
-    std::printf("%s\n", demo.program_folder.c_str());
+    std::printf("%s\n", demo.program_folder.string().c_str());
     return 0;
 }

@@ -207,8 +207,12 @@ fs::path lumora_cache_path(const fs::path& steam_folder) {
     return steam_folder / "steamapps" / "common" / "lumora" / "bin" / "workshopcache.json";
 }
 
+// UTF-8, with forward slashes. Windows programs name this system's root as the drive Z:; a
+// Windows path brings its own drive.
 std::string cache_spelling(const fs::path& native_path) {
-    return "Z:" + fs::absolute(native_path).lexically_normal().generic_string();
+    std::u8string utf8 = fs::absolute(native_path).lexically_normal().generic_u8string();
+    std::string path(utf8.begin(), utf8.end());
+    return path.starts_with('/') ? "Z:" + path : path;
 }
 
 std::string percent_encoded(std::string_view utf8) {

@@ -1,7 +1,9 @@
 # preview-dump: 0 and a 106 x 106 PNG for a picture, 1 for bytes that are no picture or a
 # missing file, 2 for bad arguments.
+string(REPLACE "|" ";" emulator "${EMULATOR}")
+
 function(expect_status status)
-    execute_process(COMMAND ${TOOL} ${ARGN} RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
+    execute_process(COMMAND ${emulator} ${TOOL} ${ARGN} RESULT_VARIABLE result OUTPUT_QUIET ERROR_QUIET)
     if(NOT result EQUAL status)
         message(FATAL_ERROR "preview-dump ${ARGN}: exit ${result}, expected ${status}")
     endif()
