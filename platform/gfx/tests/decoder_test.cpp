@@ -10,7 +10,13 @@
 #include <algorithm>
 #include <gtest/gtest.h>
 #include <random>
+#ifdef _WIN32
+#include <windows.h>
+
+#include <psapi.h>
+#else
 #include <sys/resource.h>
+#endif
 
 namespace gfx {
 namespace {
@@ -57,11 +63,19 @@ TEST(PngDecoder, RefusesTruncatedCorruptAndOversizedFiles) {
     EXPECT_FALSE(decode_png(with_png_size(png, 0, 30)));
 }
 
+#ifdef _WIN32
+long peak_resident_kilobytes() {
+    PROCESS_MEMORY_COUNTERS counters{};
+    K32GetProcessMemoryInfo(GetCurrentProcess(), &counters, sizeof counters);
+    return static_cast<long>(counters.PeakWorkingSetSize / 1024);
+}
+#else
 long peak_resident_kilobytes() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return usage.ru_maxrss;
 }
+#endif
 
 // A 44-byte file whose text or table chunk declares 2 GiB - 1: refused without libpng ever
 // holding the memory the chunk declares.
