@@ -5,7 +5,7 @@
 #include "app/program.h"
 #include "forms/ids.h"
 #include "forms/program_forms.h"
-#include "platform/files/path.h"
+#include "platform/files/program_path.h"
 #include "platform/files/run_directory.h"
 #include "platform/gfx/png_encoder.h"
 #include "platform/kit/groupphoto_ex.h"
@@ -225,7 +225,7 @@ TEST_F(LoaderTest, EscAtAnyMomentOfLoadingLeavesTheCompleteList) {
                                             int items) {
     static int s_items = items;
     static fs::path s_root = root;
-    files::set_run_directory(files::windows_path(program_folder.string()));
+    files::set_run_directory(files::program_path(program_folder).value_or(text::Text()));
     kit::register_kit_controls();
     display::HeadlessDriver display;
     runtime::Application application{

@@ -195,15 +195,6 @@ std::span<const std::uint8_t> read_file(std::string_view path, ReadBuffer& buffe
     return {buffer.data(), *filled};
 }
 
-bool ReadBuffer::reserve(std::size_t size) {
-    if (size <= m_capacity)
-        return true;
-    // No zero-filling: every read writes what it hands out.
-    m_bytes.reset(new (std::nothrow) std::uint8_t[size]);
-    m_capacity = m_bytes ? size : 0;
-    return m_bytes != nullptr;
-}
-
 text::Text read_text_file(std::string_view path) {
     text::Text content = read_regular_file<text::Text>(path, text::max_text_length);
     content.resize(std::min(content.find('\0'), content.size()));

@@ -2,7 +2,11 @@
 #include "platform/files/wide_path.h"
 
 #include <algorithm>
+#include <atomic>
+#include <cstdint>
+#include <new>
 #include <optional>
+#include <span>
 #include <string>
 #include <utility>
 #include <windows.h>
@@ -19,6 +23,14 @@ public:
     }
     FileHandle(const FileHandle&) = delete;
     FileHandle& operator=(const FileHandle&) = delete;
+    FileHandle& operator=(FileHandle&& other) noexcept {
+        if (this != &other) {
+            if (valid())
+                CloseHandle(m_handle);
+            m_handle = std::exchange(other.m_handle, INVALID_HANDLE_VALUE);
+        }
+        return *this;
+    }
 
     HANDLE get() const { return m_handle; }
     bool valid() const { return m_handle != INVALID_HANDLE_VALUE; }
@@ -46,38 +58,105 @@ std::optional<std::size_t> regular_file_size(HANDLE file) {
     return static_cast<std::size_t>(size.QuadPart);
 }
 
-template <typename Buffer>
-bool read_to_end(HANDLE file, Buffer& bytes, std::size_t expected) {
-    // One byte more than expected lets the end show without growing the buffer.
-    bytes.resize(expected + 1);
+// Reads up to `size` bytes, the file's size when it was opened: a file that grows while it is
+// read cannot make the reader take more than it planned for. A file that shrank gives less.
+std::optional<std::size_t> read_up_to(HANDLE file, std::uint8_t* out, std::size_t size) {
     std::size_t filled = 0;
-    while (true) {
-        if (filled == bytes.size())
-            bytes.resize(bytes.size() * 2);
-        DWORD room = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - filled, 1u << 30));
+    while (filled < size) {
+        DWORD room = static_cast<DWORD>(std::min<std::size_t>(size - filled, 1u << 30));
         DWORD got = 0;
-        if (!ReadFile(file, bytes.data() + filled, room, &got, nullptr))
-            return false;
+        if (!ReadFile(file, out + filled, room, &got, nullptr))
+            return std::nullopt;
         if (got == 0)
             break;
         filled += got;
     }
-    bytes.resize(filled);
-    return true;
+    return filled;
 }
 
+FileHandle open_for_reading(std::string_view path) {
+    return open_wide(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                     OPEN_EXISTING);
+}
+
+// Reads a regular file whole; an empty buffer for anything else, for a file over `max_bytes`,
+// and when memory runs out.
 template <typename Buffer>
-Buffer read_regular_file(std::string_view path) {
-    FileHandle file =
-        open_wide(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE, OPEN_EXISTING);
+Buffer read_regular_file(std::string_view path, std::size_t max_bytes) {
+    FileHandle file = open_for_reading(path);
     if (!file.valid())
         return {};
     std::optional<std::size_t> size = regular_file_size(file.get());
-    Buffer bytes;
-    if (!size || !read_to_end(file.get(), bytes, *size))
+    if (!size || *size > max_bytes)
         return {};
-    return bytes;
+    try {
+        Buffer bytes;
+        bytes.resize(*size);
+        auto filled =
+            read_up_to(file.get(), reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
+        if (!filled)
+            return {};
+        bytes.resize(*filled);
+        return bytes;
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
 }
+
+bool write_all(HANDLE file, std::span<const std::uint8_t> bytes) {
+    std::size_t written = 0;
+    while (written < bytes.size()) {
+        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 30));
+        DWORD put = 0;
+        if (!WriteFile(file, bytes.data() + written, chunk, &put, nullptr) || put == 0)
+            return false;
+        written += put;
+    }
+    return true;
+}
+
+// A file made under a name of its own next to a target, and removed again unless it replaced
+// the target.
+class TemporaryFile {
+public:
+    explicit TemporaryFile(const std::wstring& target) {
+        static std::atomic<unsigned> counter{0};
+        for (int attempt = 0; attempt < 100 && !created(); ++attempt) {
+            m_name = target + L".new-" + std::to_wstring(GetCurrentProcessId()) + L"-" +
+                     std::to_wstring(counter++);
+            m_file = FileHandle(CreateFileW(m_name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+            if (!created() && GetLastError() != ERROR_FILE_EXISTS)
+                break;
+        }
+        if (!created())
+            m_name.clear();
+    }
+    TemporaryFile(const TemporaryFile&) = delete;
+    TemporaryFile& operator=(const TemporaryFile&) = delete;
+    ~TemporaryFile() {
+        m_file = FileHandle(INVALID_HANDLE_VALUE);
+        if (!m_name.empty())
+            DeleteFileW(m_name.c_str());
+    }
+
+    bool created() const { return m_file.valid(); }
+    bool write(std::span<const std::uint8_t> bytes) { return write_all(m_file.get(), bytes); }
+    // On the disk before it replaces anything, so that a crash cannot leave an empty target
+    // either; closing can report a write that failed late.
+    bool finish() { return FlushFileBuffers(m_file.get()) && m_file.close_checked(); }
+    bool replace(const std::wstring& target) {
+        if (!MoveFileExW(m_name.c_str(), target.c_str(),
+                         MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH))
+            return false;
+        m_name.clear();
+        return true;
+    }
+
+private:
+    std::wstring m_name;
+    FileHandle m_file{INVALID_HANDLE_VALUE};
+};
 
 } // namespace
 
@@ -87,28 +166,39 @@ bool file_exists(std::string_view path) {
 }
 
 text::ByteSet read_file(std::string_view path) {
-    return read_regular_file<text::ByteSet>(path);
+    return read_regular_file<text::ByteSet>(path, SIZE_MAX);
+}
+
+std::span<const std::uint8_t> read_file(std::string_view path, ReadBuffer& buffer,
+                                        std::size_t max_bytes) {
+    FileHandle file = open_for_reading(path);
+    if (!file.valid())
+        return {};
+    std::optional<std::size_t> size = regular_file_size(file.get());
+    if (!size || *size > max_bytes || !buffer.reserve(*size))
+        return {};
+    auto filled = read_up_to(file.get(), buffer.data(), *size);
+    if (!filled)
+        return {};
+    return {buffer.data(), *filled};
 }
 
 text::Text read_text_file(std::string_view path) {
-    text::Text content = read_regular_file<text::Text>(path);
+    text::Text content = read_regular_file<text::Text>(path, text::max_text_length);
     content.resize(std::min(content.find('\0'), content.size()));
     return content;
 }
 
+// The bytes go to a new file beside the target, which then replaces the target in one step: a
+// write that fails (a full disk) leaves the target as it was, and never an empty or partial file
+// in its place.
 bool write_file(std::string_view path, std::span<const std::uint8_t> bytes) {
-    FileHandle file = open_wide(path, GENERIC_WRITE, 0, CREATE_ALWAYS);
-    if (!file.valid())
+    std::optional<std::wstring> target = wide_path(path);
+    if (!target)
         return false;
-    std::size_t written = 0;
-    while (written < bytes.size()) {
-        DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size() - written, 1u << 30));
-        DWORD put = 0;
-        if (!WriteFile(file.get(), bytes.data() + written, chunk, &put, nullptr) || put == 0)
-            return false;
-        written += put;
-    }
-    return file.close_checked();
+    TemporaryFile temporary(*target);
+    return temporary.created() && temporary.write(bytes) && temporary.finish() &&
+           temporary.replace(*target);
 }
 
 } // namespace files

@@ -1,4 +1,4 @@
-#include "platform/files/path.h"
+#include "platform/files/testing/temporary_folder.h"
 #include "platform/gfx/tests/fixtures.h"
 #include "platform/kit/groupphoto_ex.h"
 #include "platform/kit/picture_queue.h"
@@ -6,12 +6,10 @@
 #include <filesystem>
 #include <fstream>
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 namespace kit {
 namespace {
 
-namespace fs = std::filesystem;
 using gfx::fixtures::Bytes;
 
 constexpr gfx::Size preview_size{106, 106};
@@ -22,30 +20,25 @@ constexpr std::size_t max_file_bytes = 200 * 1024;
 class PictureQueueTest : public testing::Test {
 protected:
     void SetUp() override {
-        std::string pattern = (fs::temp_directory_path() / "korvane-queue-XXXXXX").string();
-        ASSERT_TRUE(mkdtemp(pattern.data()));
-        m_folder = pattern;
+        ASSERT_FALSE(m_folder.path().empty());
         for (int i = 0; i < 12; ++i) {
             add("png" + std::to_string(i),
                 gfx::fixtures::make_png(gfx::fixtures::PngKind::rgba8, 30 + i, 20 + 2 * i));
             add("jpeg" + std::to_string(i),
                 gfx::fixtures::make_jpeg(400 + 16 * i, 300, {.progressive = i % 2 == 1}));
         }
-        m_paths.push_back(files::windows_path((m_folder / "missing.jpg").string()));
+        m_paths.push_back(m_folder.windows_path("missing.jpg"));
         add("not a picture", Bytes{'n', 'o', 'p', 'e'});
         add("empty", Bytes{});
         Bytes large = gfx::fixtures::make_png(gfx::fixtures::PngKind::rgba8, 8, 8);
         large.resize(max_file_bytes + 1); // a picture whose file runs on
         add("large", large);
     }
-    void TearDown() override { fs::remove_all(m_folder); }
-
     void add(const std::string& name, const Bytes& bytes) {
-        fs::path file = m_folder / name;
-        std::ofstream(file, std::ios::binary)
+        std::ofstream(m_folder.path() / name, std::ios::binary)
             .write(reinterpret_cast<const char*>(bytes.data()), std::streamsize(bytes.size()));
         m_files.push_back(bytes);
-        m_paths.push_back(files::windows_path(file.string()));
+        m_paths.push_back(m_folder.windows_path(name));
         m_names.push_back(name);
     }
 
@@ -57,7 +50,7 @@ protected:
         return GroupphotoEx::prepare(bytes, preview_size);
     }
 
-    fs::path m_folder;
+    files::testing::TemporaryFolder m_folder;
     std::vector<Bytes> m_files;
     std::vector<text::Text> m_paths;
     std::vector<std::string> m_names;
