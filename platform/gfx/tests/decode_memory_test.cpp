@@ -1,8 +1,8 @@
 #include "platform/gfx/decode_memory.h"
 
 #include <atomic>
+#include <future>
 #include <gtest/gtest.h>
-#include <latch>
 #include <thread>
 
 namespace gfx {
@@ -37,25 +37,26 @@ TEST(DecodeMemory, RefusesOneDecodeMoreThanTheBudgetWithoutCallingItCrowded) {
 // A decode that fails only because another holds the memory runs again once it is alone, so the
 // outcome is what it would have been alone.
 TEST(DecodeMemory, ADecodeCrowdedOutRunsAgainAloneAndSucceeds) {
-    std::latch holding(1);
-    std::latch crowded_out(1);
+    // Promises rather than latches: a latch's wait was seen to hang under Wine.
+    std::promise<void> holding;
+    std::promise<void> crowded_out;
     std::thread holder([&] {
         auto result = decode_within_budget([&](DecodeMemory& memory) -> std::optional<int> {
             memory.take(200 * mib);
-            holding.count_down();
-            crowded_out.wait();
+            holding.set_value();
+            crowded_out.get_future().wait();
             return 1;
         });
         EXPECT_EQ(result, 1);
     });
-    holding.wait();
+    holding.get_future().wait();
     int attempts = 0;
     auto result = decode_within_budget([&](DecodeMemory& memory) -> std::optional<int> {
         ++attempts;
         bool taken = memory.take(100 * mib);
         if (attempts == 1) {
             EXPECT_FALSE(taken);
-            crowded_out.count_down();
+            crowded_out.set_value();
         }
         return taken ? std::optional<int>(2) : std::nullopt;
     });
