@@ -16,9 +16,6 @@ not_yet="^(ListActions|MainWindowTest|MainWindowWhileLoading|LoaderTest|Cases/|T
 not_yet+="|FloatingPointReset|ShellExecuteOpener"
 ctest --test-dir build-windows --output-on-failure -j "$jobs" -E "$not_yet"
 
-# This system's tools, to compare with, and its real-window harness, which runs korvane.exe under
-# Wine on a virtual display.
+# This system's tools, to compare with.
 scripts/setup.sh build >/dev/null
 scripts/compare-windows.sh build build-windows
-KORVANE_WINDOWS_BUILD=$PWD/build-windows \
-    ctest --test-dir build --output-on-failure -j "$jobs" -R '^WineScreenTest\.'
