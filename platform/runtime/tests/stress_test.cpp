@@ -51,23 +51,36 @@ TEST_F(StressTest, WritesNeedNoRoundTripToTheUiThread) {
     TestApplication app = start();
     ASSERT_TRUE(app.wait_until([] { return is_window_loaded(second_window); }));
     std::mutex mutex;
-    std::condition_variable released;
+    std::condition_variable changed;
+    bool ui_thread_held = false;
     bool worker_done = false;
+    bool ui_thread_free = false;
     app.display().post([&] {
         std::unique_lock lock(mutex);
-        released.wait(lock, [&] { return worker_done; });
+        ui_thread_held = true;
+        changed.notify_all();
+        changed.wait(lock, [&] { return worker_done; });
+        ui_thread_free = true;
+        changed.notify_all();
     });
+    std::unique_lock lock(mutex);
+    changed.wait(lock, [&] { return ui_thread_held; });
+    lock.unlock();
     std::thread worker([&] {
         for (int i = 0; i < writes; ++i) {
             write_unit_property(first_window, target, CommonProperty::width, i);
             write_unit_property(second_window, target, SwatchProperty::color, std::int32_t(i));
             with_control<Swatch>(first_window, target, [](Swatch&) {});
         }
-        std::lock_guard lock(mutex);
+        std::lock_guard worker_lock(mutex);
         worker_done = true;
-        released.notify_all();
+        changed.notify_all();
     });
     worker.join();
+    // The held task reads these locals until it has let the user-interface thread go.
+    lock.lock();
+    changed.wait(lock, [&] { return ui_thread_free; });
+    lock.unlock();
     EXPECT_EQ(read_unit_int(first_window, target, CommonProperty::width), writes - 1);
     EXPECT_EQ(read_unit_int(second_window, target, SwatchProperty::color), writes - 1);
 }
