@@ -29,6 +29,10 @@ struct LoaderGate {
     bool open = true;
 } g_gate;
 
+// A load takes well under a second here; the bound only has to end a run that hangs, also on a
+// busy machine or under an emulator.
+constexpr std::chrono::seconds generous_bound{60};
+
 void hold_worker() {
     if (runtime::on_ui_thread())
         return;
@@ -51,7 +55,7 @@ void write_cache(const fs::path& cache_file, const std::vector<demo::WorkshopIte
 }
 
 fs::path remembered_path_file(const fs::path& program_folder) {
-    return program_folder / "lumora\u8DEF\u5F84.txt"; // lumora路径.txt
+    return program_folder / u8"lumora\u8DEF\u5F84.txt"; // lumora路径.txt
 }
 
 void write_remembered_path(const fs::path& program_folder, std::string_view content) {
@@ -67,7 +71,9 @@ std::optional<std::string> read_remembered_path(const fs::path& program_folder) 
 
 ProgramRun::ProgramRun(const fs::path& program_folder, RunOptions options) {
     fs::create_directories(program_folder);
-    files::set_run_directory(files::program_path(program_folder).value_or(text::Text()));
+    // The folder as the system reports a program's own: "a/b" keeps its "/" on Windows.
+    fs::path run_folder = fs::path(program_folder).make_preferred();
+    files::set_run_directory(files::program_path(run_folder).value_or(text::Text()));
     runtime::testing::clear_recorded_captions();
     {
         std::lock_guard lock(g_gate.mutex);
@@ -99,12 +105,13 @@ ProgramRun::~ProgramRun() {
 }
 
 bool ProgramRun::wait_until_shown() {
-    return m_app->wait_until([this] { return main_window_visible(); }) && m_app->wait_until_idle();
+    return m_app->wait_until([this] { return main_window_visible(); }, generous_bound) &&
+           m_app->wait_until_idle(generous_bound);
 }
 
 bool ProgramRun::wait_until_held() {
     std::unique_lock lock(g_gate.mutex);
-    return g_gate.changed.wait_for(lock, std::chrono::seconds(5), [] { return g_gate.held; });
+    return g_gate.changed.wait_for(lock, generous_bound, [] { return g_gate.held; });
 }
 
 void ProgramRun::release_loader() {

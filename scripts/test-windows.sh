@@ -9,11 +9,9 @@ jobs=$(nproc)
 
 scripts/build-windows.sh
 scripts/build-windows.sh --32
-# Not yet passing under Wine, left out until mended: the whole-program tests (the main window is
-# not shown in time), the thread tests of a terminated thread's unwinding and the floating-point
-# reset's exception masks.
-not_yet="^(ListActions|MainWindowTest|MainWindowWhileLoading|LoaderTest|Cases/|Threads\.)"
-not_yet+="|FloatingPointReset|ShellExecuteOpener"
+# Not yet passing under Wine, left out until mended: the thread tests of a terminated thread's
+# unwinding and the floating-point reset's exception masks.
+not_yet="^Threads\.|FloatingPointReset|ShellExecuteOpener"
 ctest --test-dir build-windows --output-on-failure -j "$jobs" -E "$not_yet"
 
 # This system's tools, to compare with.

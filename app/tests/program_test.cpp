@@ -26,8 +26,8 @@ namespace {
 namespace fs = std::filesystem;
 using runtime::testing::TestApplication;
 
-// The remembered-path file as this system names it (UTF-8).
-constexpr char remembered_path_file[] = "lumora\xE8\xB7\xAF\xE5\xBE\x84.txt"; // lumora路径.txt
+// The remembered-path file; a UTF-8 name, which a narrow string is not on Windows.
+const fs::path remembered_path_file = u8"lumora\u8DEF\u5F84.txt"; // lumora路径.txt
 
 // A program folder of its own under a fresh temporary folder, at `relative`.
 class ProgramFolder {
