@@ -5,11 +5,12 @@
 // preview stage against a plain scaled decode of the same files, in CPU time.
 //
 //     loader_benchmark [--items N] [--kind baseline|progressive] [--runs R]
-//                      [--one-thread-items M]
+//                      [--one-thread-items M] [--compare-only]
 //
 // One thread is timed on the first M items (default 2,000) and scaled to the whole list: the
 // pictures repeat every 16 items, so the cost per item is the same, and a progressive list of
-// 8,000 would take many minutes on one thread.
+// 8,000 would take many minutes on one thread. --compare-only measures only the comparison with
+// the scaled decode, for profiling.
 
 #include "app/program.h"
 #include "bench/support/scaled_decode.h"
@@ -344,12 +345,19 @@ struct Options {
     std::vector<Kind> kinds{Kind::baseline, Kind::progressive};
     int runs = 1;
     int one_thread_items = 2000;
+    bool compare_only = false;
 };
 
 Options parse(int argc, char** argv) {
     Options options;
-    for (int i = 1; i + 1 < argc; ++i) {
+    for (int i = 1; i < argc; ++i) {
         std::string option = argv[i];
+        if (option == "--compare-only") {
+            options.compare_only = true;
+            continue;
+        }
+        if (i + 1 == argc)
+            break;
         std::string value = argv[++i];
         if (option == "--items")
             options.items = {std::max(1, std::atoi(value.c_str()))};
@@ -397,8 +405,8 @@ int main(int argc, char** argv) {
             Fixture fixture = fixture_paths(folder.path(), items);
             std::printf("\n%d items, %d x %d %s JPEG previews:\n", items, preview_size.width,
                         preview_size.height, name_of(kind));
-            bool measured =
-                make_fixture_in_child(fixture, kind) && measure_list(fixture, items, options);
+            bool measured = make_fixture_in_child(fixture, kind) &&
+                            (options.compare_only || measure_list(fixture, items, options));
             if (measured && items == options.items.front())
                 print_alone(measure_alone(fixture, std::max(3, options.runs)));
             if (!measured)

@@ -24,6 +24,14 @@ std::optional<Bitmap> Bitmap::create_for_overwrite(Size size) {
     return Bitmap(size);
 }
 
+std::optional<Bitmap> Bitmap::create_for_overwrite(Size size, Bitmap&& recycled) {
+    if (!allows(size))
+        return std::nullopt;
+    recycled.m_pixels.resize(std::size_t(size.width) * size.height);
+    recycled.m_size = size;
+    return std::move(recycled);
+}
+
 Argb Bitmap::argb_at(int x, int y) const {
     return unpremultiply(pixel(x, y));
 }

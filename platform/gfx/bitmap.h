@@ -28,6 +28,11 @@ public:
     // As create(), but the pixels are left unset for a writer that sets every one of them:
     // clearing them first would cost a pass over memory that is about to be overwritten.
     static std::optional<Bitmap> create_for_overwrite(Size size);
+    // As create_for_overwrite(), in the memory of `recycled`, a picture no longer needed: making
+    // many pictures one after another then costs no fresh pages each time.
+    static std::optional<Bitmap> create_for_overwrite(Size size, Bitmap&& recycled);
+    // The bytes its pixels occupy, including room kept from a larger picture it was made from.
+    std::size_t capacity_bytes() const { return m_pixels.capacity() * sizeof(std::uint32_t); }
 
     Size size() const { return m_size; }
     int width() const { return m_size.width; }

@@ -5,6 +5,7 @@
 #include <condition_variable>
 #include <mutex>
 #include <new>
+#include <utility>
 
 namespace gfx {
 
@@ -89,6 +90,11 @@ std::optional<Bitmap> DecodeMemory::bitmap_for_overwrite(Size size) {
     if (!Bitmap::allows(size) || !take(std::size_t(size.width) * size.height * 4))
         return std::nullopt;
     try {
+        if (m_spare) {
+            auto recycled = std::exchange(*std::exchange(m_spare, nullptr), std::nullopt);
+            if (recycled)
+                return Bitmap::create_for_overwrite(size, std::move(*recycled));
+        }
         return Bitmap::create_for_overwrite(size);
     } catch (const std::bad_alloc&) {
         return std::nullopt;

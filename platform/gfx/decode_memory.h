@@ -31,6 +31,8 @@ public:
     void give_back(std::size_t bytes);
     // A bitmap of `size`, its pixels taken from the budget and left for the decoder to write.
     std::optional<Bitmap> bitmap_for_overwrite(Size size);
+    // The next bitmap_for_overwrite() takes `spare`'s memory, if it still holds a picture then.
+    void recycle(std::optional<Bitmap>& spare) { m_spare = &spare; }
 
     std::size_t held() const { return m_held; }
     // A take failed that would have succeeded had this decode been alone.
@@ -39,6 +41,7 @@ public:
 private:
     std::size_t m_held = 0;
     bool m_crowded = false;
+    std::optional<Bitmap>* m_spare = nullptr;
 };
 
 // A decode's turn: beside the other decodes in flight, or alone once those have ended.

@@ -30,14 +30,22 @@ std::optional<gfx::Bitmap> GroupphotoEx::prepare(std::span<const std::uint8_t> b
                                                  gfx::Size size) {
     if (!gfx::Bitmap::allows(size))
         return std::nullopt;
+    // Pictures are prepared one after another on each thread: the memory of the last one at full
+    // size serves the next, which saves fresh pages, unless it is too large to keep.
+    constexpr std::size_t kept_picture_bytes = 1024 * 1024;
+    thread_local std::optional<gfx::Bitmap> spare;
     // The picture at full size counts against the decode budget until it has been stretched.
     try {
         return gfx::decode_within_budget(
             [&](gfx::DecodeMemory& memory) -> std::optional<gfx::Bitmap> {
+                memory.recycle(spare);
                 auto decoded = gfx::decode_picture(bytes, size, memory);
                 if (!decoded)
                     return std::nullopt;
-                return gfx::stretch_bitmap(*decoded, size);
+                auto stretched = gfx::stretch_bitmap(*decoded, size);
+                if (decoded->capacity_bytes() <= kept_picture_bytes)
+                    spare = std::move(decoded);
+                return stretched;
             });
     } catch (const std::bad_alloc&) {
         return std::nullopt;

@@ -11,9 +11,8 @@
 #include <gtest/gtest.h>
 #include <random>
 #ifdef _WIN32
-#include <windows.h>
-
 #include <psapi.h>
+#include <windows.h>
 #else
 #include <sys/resource.h>
 #endif
@@ -299,6 +298,28 @@ TEST(PictureDecoder, SurvivesFlippedBytes) {
     }
 }
 
+// A decode may take the memory of an earlier picture: nothing of that picture may show through.
+TEST(PictureDecoder, WritesEveryPixelOfARecycledPicture) {
+    const Bytes pictures[] = {
+        make_png(PngKind::palette8_trns, 20, 20), make_png(PngKind::rgba8_interlaced, 20, 20),
+        make_jpeg(24, 24, {.progressive = true}), make_jpeg(24, 24),
+        make_ico({indexed_image(4, 16)}),         interlaced_gif()};
+    for (const Bytes& bytes : pictures) {
+        auto fresh = decode_picture(bytes);
+        ASSERT_TRUE(fresh);
+        std::optional<Bitmap> spare = Bitmap::create({40, 40});
+        spare->fill(0x80402010);
+        DecodeMemory memory;
+        memory.recycle(spare);
+        auto recycled = decode_picture(bytes, {}, memory);
+        EXPECT_FALSE(spare) << "the spare was not taken";
+        ASSERT_TRUE(recycled);
+        ASSERT_EQ(recycled->size(), fresh->size());
+        std::size_t pixels = std::size_t(fresh->width()) * fresh->height();
+        EXPECT_TRUE(std::equal(fresh->data(), fresh->data() + pixels, recycled->data()));
+    }
+}
+
 TEST(Stretch, GivesTheExactSizeWithoutKeepingTheAspect) {
     auto source = decode_png(make_png(PngKind::rgb8, 40, 10));
     ASSERT_TRUE(source);
@@ -307,6 +328,42 @@ TEST(Stretch, GivesTheExactSizeWithoutKeepingTheAspect) {
     EXPECT_EQ(stretched->size(), (Size{106, 106}));
     EXPECT_EQ(alpha_of(stretched->argb_at(105, 105)), 255);
     EXPECT_FALSE(stretch_bitmap(*source, {0, 106}));
+}
+
+// Columns (or rows) of steadily rising grey, stretched by whole factors: every result is an
+// exact average or midpoint, so a tap out of place, at either end or in a long span, shows.
+TEST(Stretch, AveragesWholeFactorsExactly) {
+    struct Case {
+        int from, to, step;
+        std::vector<int> expected;
+    };
+    const Case cases[] = {
+        {12, 4, 20, {20, 80, 140, 200}},         // three source pixels each
+        {40, 4, 6, {27, 87, 147, 207}},          // ten each, more taps than the common spans
+        {7, 1, 30, {90}},                        // the whole source
+        {3, 6, 100, {0, 25, 75, 125, 175, 200}}, // enlarged: midpoints between neighbours
+    };
+    for (const Case& c : cases) {
+        for (bool across : {true, false}) {
+            Size from = across ? Size{c.from, 3} : Size{3, c.from};
+            Bitmap source = *Bitmap::create(from);
+            for (int y = 0; y < from.height; ++y)
+                for (int x = 0; x < from.width; ++x) {
+                    auto grey = std::uint8_t((across ? x : y) * c.step);
+                    source.set_pixel(x, y, premultiply(argb(255, grey, grey, grey)));
+                }
+            Size to = across ? Size{c.to, 2} : Size{2, c.to};
+            auto stretched = stretch_bitmap(source, to);
+            ASSERT_TRUE(stretched);
+            for (int i = 0; i < c.to; ++i) {
+                Argb pixel = across ? stretched->argb_at(i, 1) : stretched->argb_at(1, i);
+                EXPECT_EQ(pixel, argb(255, std::uint8_t(c.expected[std::size_t(i)]),
+                                      std::uint8_t(c.expected[std::size_t(i)]),
+                                      std::uint8_t(c.expected[std::size_t(i)])))
+                    << c.from << " to " << c.to << (across ? " across, " : " down, ") << i;
+            }
+        }
+    }
 }
 
 } // namespace
