@@ -28,4 +28,14 @@ std::size_t TaskQueue::size() const {
     return m_tasks.size();
 }
 
+void TaskQueue::run_batch(const std::function<bool()>& keep_going,
+                          const std::function<void(const Task&)>& run) {
+    for (std::size_t due = size(); due > 0 && keep_going(); --due) {
+        std::optional<Task> task = pop();
+        if (!task)
+            break;
+        run(*task);
+    }
+}
+
 } // namespace display

@@ -23,6 +23,11 @@ public:
     std::optional<Task> pop();
     std::size_t size() const;
 
+    // Runs the tasks queued when the batch begins, one at a time, so that a nested loop inside a
+    // task takes the next ones; stops before a task once `keep_going` says no.
+    void run_batch(const std::function<bool()>& keep_going,
+                   const std::function<void(const Task&)>& run);
+
 private:
     std::function<void()> m_wake;
     mutable std::mutex m_mutex;

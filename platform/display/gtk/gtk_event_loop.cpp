@@ -118,15 +118,9 @@ void GtkDriver::dispatch_pending() {
     rethrow_pending();
 }
 
-// Runs what was queued when the batch began, one task at a time, so that a nested loop inside a
-// task takes the next ones.
 void GtkDriver::run_queued() {
-    for (std::size_t due = m_queue.size(); due > 0 && !m_unwinding; --due) {
-        std::optional<TaskQueue::Task> task = m_queue.pop();
-        if (!task)
-            break;
-        run_guarded(*task);
-    }
+    m_queue.run_batch([this] { return !m_unwinding; },
+                      [this](const TaskQueue::Task& task) { run_guarded(task); });
 }
 
 void GtkDriver::run_guarded(const std::function<void()>& call) {

@@ -40,5 +40,29 @@ TEST(TaskQueue, KeepsEachThreadsOrderAndWakesForEveryTask) {
     }
 }
 
+// A batch runs only what was queued when it began, and stops before a task once told to, leaving
+// the rest for the next batch.
+TEST(TaskQueue, ABatchRunsWhatWasQueuedWhenItBeganUntilToldToStop) {
+    TaskQueue queue([] {});
+    std::vector<int> ran;
+    bool stop = false;
+    queue.push([&] {
+        ran.push_back(1);
+        queue.push([&] { ran.push_back(3); });
+    });
+    queue.push([&] {
+        ran.push_back(2);
+        stop = true;
+    });
+    queue.push([&] { ran.push_back(4); });
+    auto run = [](const TaskQueue::Task& task) { task(); };
+    queue.run_batch([&] { return !stop; }, run);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2}));
+    stop = false;
+    queue.run_batch([&] { return !stop; }, run);
+    EXPECT_EQ(ran, (std::vector<int>{1, 2, 4, 3}));
+    EXPECT_EQ(queue.size(), 0u);
+}
+
 } // namespace
 } // namespace display

@@ -18,16 +18,11 @@ void Win32Driver::wake() {
         PostMessageW(m_task_window, WM_APP, 0, 0);
 }
 
-// Runs what was queued when the batch began, one task at a time, so that a nested loop inside a
-// task takes the next ones; what is queued meanwhile waits for the next wake message.
+// What is queued during a batch waits for the next wake message.
 void Win32Driver::run_queued() {
     m_wake_posted = false;
-    for (std::size_t due = m_queue.size(); due > 0 && !m_unwinding; --due) {
-        std::optional<TaskQueue::Task> task = m_queue.pop();
-        if (!task)
-            break;
-        run_guarded(*task);
-    }
+    m_queue.run_batch([this] { return !m_unwinding; },
+                      [this](const TaskQueue::Task& task) { run_guarded(task); });
     if (m_queue.size() > 0)
         wake();
 }
