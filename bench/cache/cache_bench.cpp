@@ -8,6 +8,7 @@
 #include "catalog/file_times.h"
 #include "catalog/text_extraction.h"
 #include "catalog/video_catalogue.h"
+#include "platform/files/file_io.h"
 
 #include <atomic>
 #include <benchmark/benchmark.h>
@@ -97,6 +98,18 @@ void measure(benchmark::State& state, const bench::GeneratedCache& cache, Step s
     state.counters["peak_heap_x_cache"] = static_cast<double>(peak_above) / size;
 }
 
+// The program reads its cache once, into memory it has not used before: each read here starts
+// with the heap's free memory given back to the system.
+void BM_Read(benchmark::State& state) {
+    const auto& cache = usual_cache();
+    measure(state, cache, [&] {
+        state.PauseTiming();
+        malloc_trim(0);
+        state.ResumeTiming();
+        benchmark::DoNotOptimize(files::read_text_file(cache.windows_path()));
+    });
+}
+
 void BM_Decode(benchmark::State& state) {
     const auto& cache = usual_cache();
     measure(state, cache,
@@ -175,6 +188,7 @@ void BM_BuildVideoCatalogueAsciiOnly(benchmark::State& state) {
 
 } // namespace
 
+BENCHMARK(BM_Read)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Decode)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Split)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ExtractAllBetween)->Unit(benchmark::kMillisecond);

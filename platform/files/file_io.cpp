@@ -6,7 +6,9 @@
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
+#include <cstring>
 #include <fcntl.h>
+#include <memory>
 #include <new>
 #include <optional>
 #include <string>
@@ -195,10 +197,35 @@ std::span<const std::uint8_t> read_file(std::string_view path, ReadBuffer& buffe
     return {buffer.data(), *filled};
 }
 
+// The file comes through a small buffer that stays in the processor's cache and is appended to
+// the text: the text's memory is written once, where sizing the text first would clear it all
+// before the read wrote it again.
 text::Text read_text_file(std::string_view path) {
-    text::Text content = read_regular_file<text::Text>(path, text::max_text_length);
-    content.resize(std::min(content.find('\0'), content.size()));
-    return content;
+    FileDescriptor file = open_for_reading(path);
+    std::optional<std::size_t> size = regular_file_size(file);
+    if (!size || *size > text::max_text_length)
+        return {};
+    try {
+        text::Text content;
+        reserve_large(content, *size);
+        constexpr std::size_t piece_bytes = 64 * 1024;
+        auto piece = std::make_unique_for_overwrite<std::uint8_t[]>(piece_bytes);
+        while (content.size() < *size) {
+            std::size_t wanted = std::min(piece_bytes, *size - content.size());
+            auto got = read_up_to(file.fd(), piece.get(), wanted);
+            if (!got)
+                return {};
+            const void* zero = std::memchr(piece.get(), 0, *got);
+            std::size_t kept =
+                zero ? std::size_t(static_cast<const std::uint8_t*>(zero) - piece.get()) : *got;
+            content.append(reinterpret_cast<const char*>(piece.get()), kept);
+            if (zero || *got < wanted)
+                break;
+        }
+        return content;
+    } catch (const std::bad_alloc&) {
+        return {};
+    }
 }
 
 // The bytes go to a new file beside the target, which then replaces the target in one step: a

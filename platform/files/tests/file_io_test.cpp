@@ -40,6 +40,28 @@ TEST_F(FileIo, ReadsWholeFilesWithZeroBytes) {
     EXPECT_TRUE(file_exists(windows("data.bin")));
 }
 
+// Long texts come in pieces: the text ends at its first zero byte wherever that falls, and one
+// without a zero byte comes whole, across every piece boundary.
+TEST_F(FileIo, ReadsATextUpToItsFirstZeroByteInFilesOfManyPieces) {
+    std::string content;
+    for (std::size_t i = 0; i < 300 * 1024; ++i)
+        content += char('a' + i % 26);
+    struct Case {
+        std::size_t size, zero_at;
+    };
+    const Case cases[] = {{content.size(), content.size()}, {64 * 1024, 64 * 1024},
+                          {64 * 1024 + 1, 64 * 1024 + 1},   {200 * 1024, 64 * 1024},
+                          {200 * 1024, 64 * 1024 - 1},      {200 * 1024, 150 * 1024}};
+    for (const Case& c : cases) {
+        std::string file = content.substr(0, c.size);
+        if (c.zero_at < c.size)
+            file[c.zero_at] = '\0';
+        make_file("text.bin", file);
+        EXPECT_EQ(read_text_file(windows("text.bin")), content.substr(0, c.zero_at))
+            << c.size << " bytes, zero at " << c.zero_at;
+    }
+}
+
 TEST_F(FileIo, ReadsNothingFromWhatIsNoReadableFile) {
     fs::create_directory(m_folder / "folder");
     ASSERT_EQ(mkfifo((m_folder / "pipe").c_str(), 0600), 0);
