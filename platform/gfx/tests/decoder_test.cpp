@@ -11,8 +11,9 @@
 #include <gtest/gtest.h>
 #include <random>
 #ifdef _WIN32
-#include <psapi.h>
 #include <windows.h>
+
+#include <psapi.h>
 #else
 #include <sys/resource.h>
 #endif
