@@ -3,6 +3,7 @@
 
 #include "platform/display/gtk/gtk_driver.h"
 #include "platform/display/shape.h"
+#include "realwindow/patience.h"
 #include "realwindow/process.h"
 #include "realwindow/virtual_display.h"
 #include "realwindow/x_tools.h"
@@ -132,7 +133,7 @@ protected:
         m_driver->present(m_window, *m_surface, {0, 0, outer.width, outer.height});
         m_driver->show(m_window);
         std::optional<std::string> id =
-            wait_for_window({"--onlyvisible", "--name", "^" + title + "$"}, 10s, pump());
+            wait_for_window({"--onlyvisible", "--name", "^" + title + "$"}, patience, pump());
         if (!id) {
             std::vector<std::string> hidden = find_windows({"--name", "^" + title + "$"});
             ADD_FAILURE() << title << " never appeared; "
@@ -144,11 +145,13 @@ protected:
 
     bool wait_for_geometry(const std::string& id, gfx::Rect outer) {
         WindowGeometry expected{outer.x, outer.y, outer.width, outer.height, true};
-        return wait_until([&] { return window_geometry(id, pump()) == expected; }, 5s, pump());
+        return wait_until([&] { return window_geometry(id, pump()) == expected; }, patience,
+                          pump());
     }
 
     bool wait_for_events(const std::string& prefix, std::size_t count) {
-        return wait_until([&] { return m_listener.only(prefix).size() >= count; }, 5s, pump());
+        return wait_until([&] { return m_listener.only(prefix).size() >= count; }, patience,
+                          pump());
     }
 
     // Lets the display deliver what is still on its way.
@@ -171,7 +174,7 @@ TEST_F(GtkDriverTest, ShowsTheSurfaceUndecoratedAtItsGeometry) {
         std::optional<Screenshot> screen = screenshot(pump());
         return screen && differing_pixels(*screen, outer, *m_surface) == 0;
     };
-    EXPECT_TRUE(wait_until(shows_surface, 5s, pump()));
+    EXPECT_TRUE(wait_until(shows_surface, patience, pump()));
     std::optional<Screenshot> screen = screenshot(pump());
     ASSERT_TRUE(screen);
     EXPECT_EQ(screen->pixel(99, 60), 0u) << "nothing drawn beside the window";
@@ -193,7 +196,7 @@ TEST_F(GtkDriverTest, ShowsTheSurfaceUndecoratedAtItsGeometry) {
             std::optional<Screenshot> now = screenshot(pump());
             return now && differing_pixels(*now, outer, expected) == 0;
         },
-        5s, pump()));
+        patience, pump()));
     EXPECT_TRUE(m_listener.only("geometry").empty()) << "the window's own placing is no news";
 }
 
@@ -207,7 +210,7 @@ TEST_F(GtkDriverTest, RoundedWindowIsShapedForDrawingAndInputWithoutTaskbarButto
             return screen &&
                    differing_pixels(*screen, outer, *m_surface, display::WindowShape::rounded) == 0;
         },
-        5s, pump()));
+        patience, pump()));
 
     std::string state = window_property(id, "_NET_WM_STATE", pump());
     EXPECT_NE(state.find("_NET_WM_STATE_SKIP_TASKBAR"), std::string::npos) << state;
@@ -319,7 +322,7 @@ TEST_F(GtkDriverTest, TimersPostedTasksQuitAndUnwinding) {
     ASSERT_EQ(order.size(), 100u);
     for (int i = 0; i < 100; ++i)
         EXPECT_EQ(order[i], i);
-    EXPECT_TRUE(wait_until([&] { return ticks >= 3; }, 2s, pump()));
+    EXPECT_TRUE(wait_until([&] { return ticks >= 3; }, patience, pump()));
     settle();
     EXPECT_EQ(ticks, 3);
 
@@ -344,7 +347,8 @@ TEST_F(GtkDriverTest, MessageBoxForAWorkerWhileTheLoopGoesOn) {
     int ticks = 0;
     display::TimerId timer = m_driver->start_timer(10ms, [&] { ++ticks; });
 
-    std::optional<std::string> box = wait_for_window({"--onlyvisible", "--name", "."}, 10s, pump());
+    std::optional<std::string> box =
+        wait_for_window({"--onlyvisible", "--name", "."}, patience, pump());
     if (!box)
         worker.detach(); // it waits for a box that never came
     ASSERT_TRUE(box);
@@ -352,11 +356,11 @@ TEST_F(GtkDriverTest, MessageBoxForAWorkerWhileTheLoopGoesOn) {
     EXPECT_NE(window_property(*box, "_NET_WM_STATE", pump()).find("_NET_WM_STATE_MODAL"),
               std::string::npos);
     int ticks_before = ticks;
-    EXPECT_TRUE(wait_until([&] { return ticks > ticks_before + 2; }, 2s, pump()));
+    EXPECT_TRUE(wait_until([&] { return ticks > ticks_before + 2; }, patience, pump()));
     EXPECT_FALSE(answered_ok);
 
     bool answered = press_key_until(
-        *box, "Return", [&] { return answered_ok.load(); }, 20s, pump());
+        *box, "Return", [&] { return answered_ok.load(); }, patience, pump());
     if (!answered)
         worker.detach();
     ASSERT_TRUE(answered);
@@ -373,12 +377,13 @@ TEST_F(GtkDriverTest, MessageBoxOnTheUserInterfaceThreadKeepsTasksRunning) {
         m_driver->quit();
     });
     std::thread user([&] {
-        std::optional<std::string> box = wait_for_window({"--onlyvisible", "--name", "^box$"}, 10s);
+        std::optional<std::string> box =
+            wait_for_window({"--onlyvisible", "--name", "^box$"}, patience);
         for (int i = 0; i < 10; ++i)
             m_driver->post([&] { ++ran; });
-        wait_until([&] { return ran == 10; }, 10s);
+        wait_until([&] { return ran == 10; }, patience);
         if (!box || !press_key_until(
-                        *box, "Escape", [&] { return answered_ok.load(); }, 20s)) {
+                        *box, "Escape", [&] { return answered_ok.load(); }, patience)) {
             ADD_FAILURE() << "the box could not be answered";
             std::_Exit(1); // the loop would wait for it for ever
         }
@@ -418,7 +423,7 @@ TEST_F(GtkDriverWithWindowManagerTest, MaximiseRestoreAndMinimiseWithoutEchoes) 
     m_driver->minimize(m_window);
     EXPECT_TRUE(wait_until(
         [&] { return window_geometry(id, pump()).value_or(WindowGeometry{}).viewable == false; },
-        5s, pump()));
+        patience, pump()));
     settle();
     EXPECT_EQ(m_listener.only("geometry"), std::vector<std::string>{});
     EXPECT_EQ(m_listener.only("state"), std::vector<std::string>{});
@@ -450,7 +455,7 @@ TEST_F(GtkDriverWithWindowManagerTest, MoveAndSizingByTheWindowManagerFromAPress
     ASSERT_TRUE(drag_until_following(id, 480, 370, 500, 390, pump()));
     EXPECT_TRUE(
         wait_until([&] { return m_listener.only("geometry").back() == "geometry 160,150 341x241"; },
-                   5s, pump()))
+                   patience, pump()))
         << m_listener.only("geometry").back();
 }
 

@@ -2,6 +2,7 @@
 // makes: what a person at the screen sees and does, and how the program ends.
 
 #include "platform/gfx/png_decoder.h"
+#include "realwindow/patience.h"
 #include "realwindow/process.h"
 #include "realwindow/program_screen.h"
 #include "realwindow/virtual_display.h"
@@ -64,8 +65,8 @@ protected:
 
     // A demo Steam folder; returns its program folder, with the program in it.
     fs::path make_demo() {
-        ToolResult made =
-            run_tool({KORVANE_MAKE_DEMO, "--items", "12", "--seconds", "2", m_work.string()}, 60s);
+        ToolResult made = run_tool(
+            {KORVANE_MAKE_DEMO, "--items", "12", "--seconds", "2", m_work.string()}, patience);
         EXPECT_EQ(made.status, 0);
         fs::path folder = made.output.substr(0, made.output.find('\n'));
         install(folder);
@@ -88,7 +89,7 @@ protected:
     }
 
     // Every ending is clean: the toolkit has nothing to warn about on the way out.
-    std::optional<int> exit_status(std::chrono::milliseconds timeout = 10s) {
+    std::optional<int> exit_status(std::chrono::milliseconds timeout = patience) {
         std::optional<int> status = m_program->wait(timeout);
         const std::string& said = m_program->collect_output();
         for (const char* complaint : {"-WARNING", "-CRITICAL", "GLib"})
@@ -98,7 +99,7 @@ protected:
 
     std::string wait_for_main_window() {
         std::optional<std::string> id =
-            wait_for_window({"--onlyvisible", "--name", "^Korvane$"}, 15s);
+            wait_for_window({"--onlyvisible", "--name", "^Korvane$"}, patience);
         EXPECT_TRUE(id) << "the main window never appeared";
         return id.value_or("");
     }
@@ -111,7 +112,7 @@ protected:
                                {"KORVANE_SCREENSHOT", png.string()}};
         options.capture_output = false;
         Process headless = *Process::start({(folder / "korvane").string()}, options);
-        EXPECT_EQ(headless.wait(30s), 0);
+        EXPECT_EQ(headless.wait(patience), 0);
         std::string bytes = read_file(png);
         return gfx::decode_png({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
     }
@@ -138,7 +139,7 @@ TEST_F(OnScreenTest, LoadingWindowFirstThenTheMainWindowAsTheHeadlessDisplayDraw
             shown = log->shown();
             return !shown.empty() && shown.back().geometry == main_window;
         },
-        5s);
+        patience);
     ASSERT_GE(shown.size(), 2u);
     EXPECT_EQ(shown[0].geometry, loading_window) << "the loading window comes first";
     EXPECT_TRUE(shown[0].gone) << "and is gone before the main window shows";
@@ -155,7 +156,7 @@ TEST_F(OnScreenTest, LoadingWindowFirstThenTheMainWindowAsTheHeadlessDisplayDraw
             differing = screen ? differing_pixels(*screen, main_window, *expected) : -1;
             return differing == 0;
         },
-        10s);
+        patience);
     EXPECT_EQ(differing, 0);
 }
 
@@ -169,7 +170,7 @@ TEST_F(OnScreenTest, EscOnTheMainWindowEndsTheProgramWithExitCode0) {
     std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(m_program->running());
     bool ended = press_key_until(
-        id, "Escape", [&] { return !m_program->running(); }, 20s);
+        id, "Escape", [&] { return !m_program->running(); }, patience);
     EXPECT_TRUE(ended);
     EXPECT_EQ(exit_status(), 0);
 }
@@ -186,7 +187,8 @@ TEST_F(OnScreenTest, OutsideSteamTheBoxSaysSoAndTheProgramEndsWithoutRemembering
     fs::path folder = m_work / "Games" / "Tool";
     install(folder);
     start(folder);
-    std::optional<std::string> box = wait_for_window({"--onlyvisible", "--name", "信息："}, 15s);
+    std::optional<std::string> box =
+        wait_for_window({"--onlyvisible", "--name", "信息："}, patience);
     ASSERT_TRUE(box) << "no message box";
     EXPECT_NE(window_property(*box, "_NET_WM_NAME").find("\"信息：\""), std::string::npos);
     EXPECT_TRUE(m_program->running()) << "the program waits for the answer";
@@ -202,7 +204,7 @@ TEST_F(OnScreenTest, OutsideSteamTheBoxSaysSoAndTheProgramEndsWithoutRemembering
     }
     EXPECT_GT(red, 200) << "no error icon";
     EXPECT_TRUE(press_key_until(
-        *box, "Return", [&] { return !m_program->running(); }, 20s));
+        *box, "Return", [&] { return !m_program->running(); }, patience));
     EXPECT_EQ(exit_status(), 0);
     EXPECT_FALSE(fs::exists(folder / "lumora路径.txt"));
 }
@@ -214,7 +216,7 @@ TEST_F(OnScreenTest, ADoubleClickOnAnItemHandsItsVideoToTheOpener) {
     std::vector<std::string> picture = first_picture();
     ASSERT_TRUE(xdotool({"mousemove", "--sync", picture[0], picture[1], "click", "--repeat", "2",
                          "--delay", "80", "1"}));
-    ASSERT_TRUE(wait_until([&] { return !opened().empty(); }, 10s)) << "nothing was opened";
+    ASSERT_TRUE(wait_until([&] { return !opened().empty(); }, patience)) << "nothing was opened";
     std::vector<std::string> arguments = opened();
     ASSERT_EQ(arguments.size(), 1u);
     fs::path video = arguments[0];
@@ -236,7 +238,7 @@ TEST_F(OnScreenTest, WithoutAnOpenerADoubleClickChangesNothingToSee) {
     EXPECT_EQ(find_windows({"--onlyvisible", "--name", "."}), std::vector<std::string>{id})
         << "no box, no other window";
     EXPECT_TRUE(press_key_until(
-        id, "Escape", [&] { return !m_program->running(); }, 20s));
+        id, "Escape", [&] { return !m_program->running(); }, patience));
     EXPECT_EQ(exit_status(), 0);
 }
 
@@ -247,7 +249,7 @@ TEST_F(OnScreenTest, WithoutADisplayTheProgramSaysSoOnOneLineAndEndsWith1) {
     options.environment = {{"DISPLAY", ""}, {"WAYLAND_DISPLAY", ""}, {"KORVANE_DISPLAY", ""}};
     options.capture_errors = true;
     Process program = *Process::start({(folder / "korvane").string()}, options);
-    EXPECT_EQ(program.wait(10s), 1);
+    EXPECT_EQ(program.wait(patience), 1);
     const std::string& said = program.output();
     EXPECT_TRUE(said.starts_with("korvane: ")) << said;
     EXPECT_EQ(said.find('\n'), said.size() - 1) << said;
@@ -269,7 +271,7 @@ TEST_F(OnScreenWithWindowManagerTest, MaximiseAndRestoreThroughTheTitleBarButton
     start(folder);
     std::string id = wait_for_main_window();
     ASSERT_FALSE(id.empty());
-    ASSERT_TRUE(wait_until([&] { return window_geometry(id) == main_window; }, 10s));
+    ASSERT_TRUE(wait_until([&] { return window_geometry(id) == main_window; }, patience));
     EXPECT_NE(window_property(id, "_NET_FRAME_EXTENTS").find("= 0, 0, 0, 0"), std::string::npos)
         << "the window manager adds no frame";
     // What the window manager shows are its frames: they are as large as the windows, so the
@@ -281,26 +283,26 @@ TEST_F(OnScreenWithWindowManagerTest, MaximiseAndRestoreThroughTheTitleBarButton
     const WindowGeometry work_area{0, 0, 1280, 800, true};
     std::vector<std::string> maximize = screen_point(main_window, 728, 4, 24, 24);
     ASSERT_TRUE(xdotool({"mousemove", "--sync", maximize[0], maximize[1], "click", "1"}));
-    EXPECT_TRUE(wait_until([&] { return window_geometry(id) == work_area; }, 10s));
+    EXPECT_TRUE(wait_until([&] { return window_geometry(id) == work_area; }, patience));
     EXPECT_NE(window_property(id, "_NET_WM_STATE").find("_NET_WM_STATE_MAXIMIZED_HORZ"),
               std::string::npos);
 
     // The button keeps its distance from the right edge.
     std::vector<std::string> restore = screen_point(work_area, 1280 - 63, 4, 24, 24);
     ASSERT_TRUE(xdotool({"mousemove", "--sync", restore[0], restore[1], "click", "1"}));
-    EXPECT_TRUE(wait_until([&] { return window_geometry(id) == main_window; }, 10s));
+    EXPECT_TRUE(wait_until([&] { return window_geometry(id) == main_window; }, patience));
     EXPECT_EQ(window_property(id, "_NET_WM_STATE").find("MAXIMIZED"), std::string::npos);
 
     // Minimised by its button, back through the window manager where it was.
     std::vector<std::string> minimize = screen_point(main_window, 696, 4, 24, 24);
     ASSERT_TRUE(xdotool({"mousemove", "--sync", minimize[0], minimize[1], "click", "1"}));
     EXPECT_TRUE(
-        wait_until([&] { return !window_geometry(id).value_or(main_window).viewable; }, 10s));
+        wait_until([&] { return !window_geometry(id).value_or(main_window).viewable; }, patience));
     ASSERT_TRUE(xdotool({"windowactivate", "--sync", id}));
-    EXPECT_TRUE(wait_until([&] { return window_geometry(id) == main_window; }, 10s));
+    EXPECT_TRUE(wait_until([&] { return window_geometry(id) == main_window; }, patience));
 
     EXPECT_TRUE(press_key_until(
-        id, "Escape", [&] { return !m_program->running(); }, 20s));
+        id, "Escape", [&] { return !m_program->running(); }, patience));
     EXPECT_EQ(exit_status(), 0);
 }
 
@@ -310,7 +312,7 @@ TEST_F(OnScreenWithWindowManagerTest, TheFrameMovesAndSizesTheWindowThroughTheWi
     start(make_demo());
     std::string id = wait_for_main_window();
     ASSERT_FALSE(id.empty());
-    ASSERT_TRUE(wait_until([&] { return window_geometry(id) == main_window; }, 10s));
+    ASSERT_TRUE(wait_until([&] { return window_geometry(id) == main_window; }, patience));
 
     int x = main_window.x + 400;
     int y = main_window.y + 15;
@@ -318,7 +320,7 @@ TEST_F(OnScreenWithWindowManagerTest, TheFrameMovesAndSizesTheWindowThroughTheWi
         xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "mousedown", "1"}));
     ASSERT_TRUE(drag_until_following(id, x + 30, y + 20, x + 50, y + 40));
     WindowGeometry moved{main_window.x + 50, main_window.y + 40, 791, 544, true};
-    ASSERT_TRUE(wait_until([&] { return window_geometry(id) == moved; }, 10s));
+    ASSERT_TRUE(wait_until([&] { return window_geometry(id) == moved; }, patience));
 
     x = moved.x + moved.width - 2;
     y = moved.y + 300;
@@ -326,7 +328,7 @@ TEST_F(OnScreenWithWindowManagerTest, TheFrameMovesAndSizesTheWindowThroughTheWi
         xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "mousedown", "1"}));
     ASSERT_TRUE(drag_until_following(id, x + 30, y, x + 60, y));
     WindowGeometry sized{moved.x, moved.y, 791 + 60, 544, true};
-    ASSERT_TRUE(wait_until([&] { return window_geometry(id) == sized; }, 10s));
+    ASSERT_TRUE(wait_until([&] { return window_geometry(id) == sized; }, patience));
 
     // The program lays the window out once it hears of the new size; until then a click there
     // lands on the title bar.
@@ -336,7 +338,7 @@ TEST_F(OnScreenWithWindowManagerTest, TheFrameMovesAndSizesTheWindowThroughTheWi
             xdotool({"mousemove", "--sync", close[0], close[1], "click", "1"});
             return m_program->wait(1s).has_value();
         },
-        10s));
+        patience));
     EXPECT_EQ(exit_status(), 0);
 }
 

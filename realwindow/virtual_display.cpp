@@ -1,5 +1,6 @@
 #include "realwindow/virtual_display.h"
 
+#include "realwindow/patience.h"
 #include "realwindow/x_tools.h"
 
 #include <cstdlib>
@@ -31,30 +32,45 @@ std::optional<std::string> read_display_number(int fd, std::chrono::milliseconds
     return std::nullopt;
 }
 
-} // namespace
-
-std::unique_ptr<VirtualDisplay> VirtualDisplay::start() {
+// One Xvfb on the display number it chooses itself; nothing when it ends before it accepts
+// clients.
+std::optional<std::pair<Process, std::string>> start_server() {
     int ready[2];
     if (pipe2(ready, O_CLOEXEC) != 0)
-        return nullptr;
+        return std::nullopt;
     ProcessOptions options;
     options.inherited_fd = ready[1];
     options.capture_output = false;
-    std::string screen = std::to_string(width) + "x" + std::to_string(height) + "x24";
+    std::string screen = std::to_string(VirtualDisplay::width) + "x" +
+                         std::to_string(VirtualDisplay::height) + "x24";
     std::optional<Process> server = Process::start({"Xvfb", "-displayfd", std::to_string(ready[1]),
                                                     "-screen", "0", screen, "-nolisten", "tcp"},
                                                    options);
     close(ready[1]);
     std::optional<std::string> number;
     if (server)
-        number = read_display_number(ready[0], std::chrono::seconds(10));
+        number = read_display_number(ready[0], patience);
     close(ready[0]);
     if (!number || number->empty())
-        return nullptr;
-    std::string name = ":" + *number;
-    setenv("DISPLAY", name.c_str(), 1);
-    unsetenv("WAYLAND_DISPLAY");
-    return std::unique_ptr<VirtualDisplay>(new VirtualDisplay(std::move(*server), name));
+        return std::nullopt;
+    return std::pair{std::move(*server), ":" + *number};
+}
+
+} // namespace
+
+// Servers that start side by side can still reach for the same display number, and the one that
+// loses ends at once: it is started again.
+std::unique_ptr<VirtualDisplay> VirtualDisplay::start() {
+    for (int attempt = 0; attempt < 5; ++attempt) {
+        std::optional<std::pair<Process, std::string>> server = start_server();
+        if (!server)
+            continue;
+        setenv("DISPLAY", server->second.c_str(), 1);
+        unsetenv("WAYLAND_DISPLAY");
+        return std::unique_ptr<VirtualDisplay>(
+            new VirtualDisplay(std::move(server->first), std::move(server->second)));
+    }
+    return nullptr;
 }
 
 VirtualDisplay::~VirtualDisplay() {
@@ -78,11 +94,12 @@ bool VirtualDisplay::start_window_manager(std::chrono::milliseconds timeout) {
     auto probe_shown = [] {
         return !find_windows({"--onlyvisible", "--name", "^korvane-probe$"}).empty();
     };
-    while (Clock::now() < deadline) {
+    // A busy machine may take seconds to show even a probe: each one gets longer than the last.
+    for (auto wait = std::chrono::seconds(1); Clock::now() < deadline; wait *= 2) {
         std::optional<Process> probe = Process::start({"xev", "-name", "korvane-probe"});
         if (!probe)
             return false;
-        if (wait_until(probe_shown, std::chrono::seconds(1)))
+        if (wait_until(probe_shown, wait))
             return true;
     }
     return false;

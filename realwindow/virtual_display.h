@@ -4,6 +4,7 @@
 // optionally with a window manager. Starting it points this process's DISPLAY at it, so the
 // display driver and every tool started afterwards use it; it ends with the object.
 
+#include "realwindow/patience.h"
 #include "realwindow/process.h"
 
 #include <chrono>
@@ -26,7 +27,7 @@ public:
 
     // Starts openbox and waits until it manages windows; false when it is not installed or does
     // not come up within `timeout`.
-    bool start_window_manager(std::chrono::milliseconds timeout = std::chrono::seconds(10));
+    bool start_window_manager(std::chrono::milliseconds timeout = patience);
 
 private:
     VirtualDisplay(Process server, std::string name)

@@ -1,5 +1,7 @@
 #include "realwindow/window_log.h"
 
+#include "realwindow/patience.h"
+
 #include <map>
 #include <regex>
 #include <sstream>
@@ -62,10 +64,11 @@ std::unique_ptr<WindowLog> WindowLog::start() {
     bool watching = wait_until(
         [&] {
             run_tool(
-                {"xprop", "-root", "-f", "_KORVANE_WATCH", "8s", "-set", "_KORVANE_WATCH", "1"});
+                {"xprop", "-root", "-f", "_KORVANE_WATCH", "8s", "-set", "_KORVANE_WATCH", "1"},
+                patience);
             return xev->collect_output().find("_KORVANE_WATCH") != std::string::npos;
         },
-        std::chrono::seconds(5));
+        patience);
     if (!watching)
         return nullptr;
     return std::unique_ptr<WindowLog>(new WindowLog(std::move(*xev)));

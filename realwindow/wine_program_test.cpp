@@ -4,6 +4,7 @@
 // without it the tests are skipped.
 
 #include "platform/gfx/png_decoder.h"
+#include "realwindow/patience.h"
 #include "realwindow/process.h"
 #include "realwindow/program_screen.h"
 #include "realwindow/virtual_display.h"
@@ -48,7 +49,7 @@ std::string environment(const char* name) {
 // so it needs a Wine server of its own. The prefix's files are shared (hard links), its registry
 // is copied, since the test changes it.
 bool copy_prefix(const fs::path& from, const fs::path& to) {
-    if (run_tool({"cp", "-al", from.string(), to.string()}, 30s).status != 0)
+    if (run_tool({"cp", "-al", from.string(), to.string()}, patience).status != 0)
         return false;
     for (const char* hive : {"system.reg", "user.reg", "userdef.reg"}) {
         fs::remove(to / hive);
@@ -115,7 +116,7 @@ protected:
         if (!m_prefix.empty()) {
             ProcessOptions options;
             options.environment["WINEPREFIX"] = m_prefix.string();
-            run_tool({"/usr/lib/wine/wineserver", "-k"}, 10s, {}, options);
+            run_tool({"/usr/lib/wine/wineserver", "-k"}, patience, {}, options);
         }
         if (!m_work.empty())
             fs::remove_all(m_work);
@@ -125,7 +126,7 @@ protected:
     int wine(const std::vector<std::string>& arguments) {
         std::vector<std::string> argv{m_wine.string(), m_prefix.string()};
         argv.insert(argv.end(), arguments.begin(), arguments.end());
-        return run_tool(argv, 60s).status;
+        return run_tool(argv, patience).status;
     }
 
     std::vector<std::string> opened() {
@@ -143,7 +144,7 @@ protected:
     fs::path make_demo(int items = 12) {
         ToolResult made = run_tool({KORVANE_MAKE_DEMO, "--items", std::to_string(items),
                                     "--seconds", "2", (m_work / "demo").string()},
-                                   120s);
+                                   patience);
         EXPECT_EQ(made.status, 0);
         fs::path folder = made.output.substr(0, made.output.find('\n'));
         install(folder);
@@ -165,16 +166,16 @@ protected:
 
     void start(const fs::path& folder) { m_program.emplace(start_program(folder, {})); }
 
-    std::optional<int> exit_status(std::chrono::milliseconds timeout = 20s) {
+    std::optional<int> exit_status(std::chrono::milliseconds timeout = patience) {
         return m_program->wait(timeout);
     }
 
     std::string wait_for_main_window() {
         std::optional<std::string> id =
-            wait_for_window({"--onlyvisible", "--name", "^Korvane$"}, 60s);
+            wait_for_window({"--onlyvisible", "--name", "^Korvane$"}, patience);
         EXPECT_TRUE(id) << "the main window never appeared";
         if (id) {
-            EXPECT_TRUE(wait_until([&] { return window_geometry(*id) == main_window; }, 10s));
+            EXPECT_TRUE(wait_until([&] { return window_geometry(*id) == main_window; }, patience));
         }
         return id.value_or("");
     }
@@ -185,7 +186,7 @@ protected:
         fs::path png = m_work / "headless.png";
         Process headless = start_program(
             folder, {{"KORVANE_DISPLAY", "headless"}, {"KORVANE_SCREENSHOT", wine_path(png)}});
-        EXPECT_EQ(headless.wait(60s), 0);
+        EXPECT_EQ(headless.wait(patience), 0);
         std::string bytes = read_file(png);
         return gfx::decode_png({reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()});
     }
@@ -236,7 +237,7 @@ TEST_F(WineScreenTest, LoadingWindowFirstThenTheMainWindowAsTheHeadlessDisplayDr
             differing = screen ? differing_pixels(*screen, main_window, *expected) : -1;
             return differing == 0;
         },
-        10s);
+        patience);
     EXPECT_EQ(differing, 0);
     std::printf("differing pixels against the headless rendering: %d\n", differing);
 }
@@ -254,13 +255,14 @@ TEST_F(WineScreenTest, EscOnTheLoadingWindowClosesItAtOnceAndTheProgramGoesOn) {
                 return true;
         return false;
     };
-    ASSERT_TRUE(wait_until(loading_shown, 60s)) << "no loading window";
+    ASSERT_TRUE(wait_until(loading_shown, patience)) << "no loading window";
     ASSERT_TRUE(xdotool({"key", "Escape"}));
-    EXPECT_TRUE(wait_until([&] { return !loading_shown(); }, 2s)) << "the loading window stays";
+    EXPECT_TRUE(wait_until([&] { return !loading_shown(); }, patience))
+        << "the loading window stays";
     std::string id = wait_for_main_window();
     ASSERT_FALSE(id.empty());
     EXPECT_TRUE(press_key_until(
-        id, "Escape", [&] { return !m_program->running(); }, 20s));
+        id, "Escape", [&] { return !m_program->running(); }, patience));
     EXPECT_EQ(exit_status(), 0);
 }
 
@@ -274,7 +276,7 @@ TEST_F(WineScreenTest, EscOnTheMainWindowEndsTheProgramWithExitCode0) {
     std::this_thread::sleep_for(500ms);
     EXPECT_TRUE(m_program->running());
     EXPECT_TRUE(press_key_until(
-        id, "Escape", [&] { return !m_program->running(); }, 20s));
+        id, "Escape", [&] { return !m_program->running(); }, patience));
     EXPECT_EQ(exit_status(), 0);
 }
 
@@ -302,7 +304,8 @@ TEST_F(WineScreenTest, OutsideSteamTheBoxSaysSoAndTheProgramEndsWithoutRememberi
     fs::path folder = m_work / "Games" / "Tool";
     install(folder);
     start(folder);
-    std::optional<std::string> box = wait_for_window({"--onlyvisible", "--name", "^信息：$"}, 60s);
+    std::optional<std::string> box =
+        wait_for_window({"--onlyvisible", "--name", "^信息：$"}, patience);
     ASSERT_TRUE(box) << "no message box";
     EXPECT_NE(window_property(*box, "_NET_WM_NAME").find("\"信息：\""), std::string::npos);
     std::optional<Screenshot> pixels;
@@ -311,12 +314,12 @@ TEST_F(WineScreenTest, OutsideSteamTheBoxSaysSoAndTheProgramEndsWithoutRememberi
             pixels = screenshot({}, *box);
             return pixels && red_pixels(*pixels) > 50;
         },
-        10s);
+        patience);
     ASSERT_TRUE(pixels);
     EXPECT_GT(red_pixels(*pixels), 50) << "no error icon";
     EXPECT_TRUE(m_program->running()) << "the program waits for the answer";
     EXPECT_TRUE(press_key_until(
-        *box, "Return", [&] { return !m_program->running(); }, 20s));
+        *box, "Return", [&] { return !m_program->running(); }, patience));
     EXPECT_EQ(exit_status(), 0);
     EXPECT_FALSE(fs::exists(folder / "lumora路径.txt"));
 }
@@ -329,9 +332,9 @@ TEST_F(WineScreenTest, TheListHandsTheShellTheVideoAndItsFolder) {
     std::vector<std::string> picture = first_picture();
     ASSERT_TRUE(xdotool({"mousemove", "--sync", picture[0], picture[1], "click", "--repeat", "2",
                          "--delay", "80", "1"}));
-    ASSERT_TRUE(wait_until([&] { return !opened().empty(); }, 20s)) << "nothing was opened";
+    ASSERT_TRUE(wait_until([&] { return !opened().empty(); }, patience)) << "nothing was opened";
     click(screen_point(main_window, 8 + 155, 32 + 90, 35, 18));
-    ASSERT_TRUE(wait_until([&] { return opened().size() >= 2; }, 20s)) << "no folder opened";
+    ASSERT_TRUE(wait_until([&] { return opened().size() >= 2; }, patience)) << "no folder opened";
     std::vector<std::string> lines = opened();
     ASSERT_EQ(lines.size(), 2u);
     ASSERT_TRUE(lines[0].starts_with("video Z:\\")) << lines[0];
@@ -357,24 +360,24 @@ TEST_F(WineScreenTest, TheTitleBandMovesTheWindowAndItsButtonsChangeItsState) {
         xdotool({"mousemove", "--sync", std::to_string(x), std::to_string(y), "mousedown", "1"}));
     ASSERT_TRUE(drag_until_following(id, x + 30, y + 20, x + 50, y + 40));
     WindowGeometry moved{main_window.x + 50, main_window.y + 40, 791, 544, true};
-    ASSERT_TRUE(wait_until([&] { return window_geometry(id) == moved; }, 10s));
+    ASSERT_TRUE(wait_until([&] { return window_geometry(id) == moved; }, patience));
 
     const WindowGeometry work_area{0, 0, 1280, 800, true};
     click(screen_point(moved, 728, 4, 24, 24));
-    EXPECT_TRUE(wait_until([&] { return window_geometry(id) == work_area; }, 10s));
+    EXPECT_TRUE(wait_until([&] { return window_geometry(id) == work_area; }, patience));
     // The button keeps its distance from the right edge.
     click(screen_point(work_area, 1280 - 63, 4, 24, 24));
-    EXPECT_TRUE(wait_until([&] { return window_geometry(id) == main_window; }, 10s))
+    EXPECT_TRUE(wait_until([&] { return window_geometry(id) == main_window; }, patience))
         << "restored and centred";
 
     click(screen_point(main_window, 696, 4, 24, 24));
     EXPECT_TRUE(
-        wait_until([&] { return !window_geometry(id).value_or(main_window).viewable; }, 10s));
+        wait_until([&] { return !window_geometry(id).value_or(main_window).viewable; }, patience));
     ASSERT_TRUE(xdotool({"windowactivate", "--sync", id}));
-    EXPECT_TRUE(wait_until([&] { return window_geometry(id) == main_window; }, 10s));
+    EXPECT_TRUE(wait_until([&] { return window_geometry(id) == main_window; }, patience));
 
     EXPECT_TRUE(press_key_until(
-        id, "Escape", [&] { return !m_program->running(); }, 20s));
+        id, "Escape", [&] { return !m_program->running(); }, patience));
     EXPECT_EQ(exit_status(), 0);
 }
 

@@ -1,5 +1,6 @@
 #include "realwindow/x_tools.h"
 
+#include "realwindow/patience.h"
 #include "realwindow/process.h"
 
 #include <regex>
@@ -29,8 +30,8 @@ std::uint32_t Screenshot::pixel(int x, int y) const {
 // A binary PPM: "P6", the width, the height and the largest value as text, one blank, then
 // the pixels.
 std::optional<Screenshot> screenshot(const Idle& idle, const std::string& window) {
-    ToolResult result = run_tool({"import", "-window", window, "-depth", "8", "ppm:-"},
-                                 std::chrono::seconds(10), idle);
+    ToolResult result =
+        run_tool({"import", "-window", window, "-depth", "8", "ppm:-"}, patience, idle);
     std::istringstream header(result.output);
     std::string magic;
     int largest = 0;
@@ -50,7 +51,7 @@ std::optional<Screenshot> screenshot(const Idle& idle, const std::string& window
 std::vector<std::string> find_windows(const std::vector<std::string>& search, const Idle& idle) {
     std::vector<std::string> argv{"xdotool", "search"};
     argv.insert(argv.end(), search.begin(), search.end());
-    ToolResult result = run_tool(argv, std::chrono::seconds(5), idle);
+    ToolResult result = run_tool(argv, patience, idle);
     std::vector<std::string> windows;
     std::istringstream lines(result.output);
     for (std::string line; std::getline(lines, line);) {
@@ -75,7 +76,7 @@ std::optional<std::string> wait_for_window(const std::vector<std::string>& searc
 }
 
 std::optional<WindowGeometry> window_geometry(const std::string& window, const Idle& idle) {
-    ToolResult result = run_tool({"xwininfo", "-id", window}, std::chrono::seconds(5), idle);
+    ToolResult result = run_tool({"xwininfo", "-id", window}, patience, idle);
     auto x = field(result.output, "Absolute upper-left X");
     auto y = field(result.output, "Absolute upper-left Y");
     auto width = field(result.output, "Width");
@@ -89,7 +90,7 @@ std::optional<WindowGeometry> window_geometry(const std::string& window, const I
 bool xdotool(const std::vector<std::string>& arguments, const Idle& idle) {
     std::vector<std::string> argv{"xdotool"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());
-    return run_tool(argv, std::chrono::seconds(10), idle).status == 0;
+    return run_tool(argv, patience, idle).status == 0;
 }
 
 bool press_key_until(const std::string& window, const std::string& key,
@@ -114,7 +115,7 @@ bool drag_until_following(const std::string& window, int via_x, int via_y, int t
             xdotool({"mousemove", "--sync", x, std::to_string(via_y)}, idle);
             return window_geometry(window, idle) != before;
         },
-        std::chrono::seconds(5), idle);
+        patience, idle);
     xdotool({"mousemove", "--sync", std::to_string(to_x), std::to_string(to_y), "mouseup", "1"},
             idle);
     return following;
@@ -122,11 +123,11 @@ bool drag_until_following(const std::string& window, int via_x, int via_y, int t
 
 std::string window_property(const std::string& window, const std::string& property,
                             const Idle& idle) {
-    return run_tool({"xprop", "-id", window, property}, std::chrono::seconds(5), idle).output;
+    return run_tool({"xprop", "-id", window, property}, patience, idle).output;
 }
 
 bool window_manager_running() {
-    ToolResult result = run_tool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"});
+    ToolResult result = run_tool({"xprop", "-root", "_NET_SUPPORTING_WM_CHECK"}, patience);
     return result.status == 0 && result.output.find("window id") != std::string::npos;
 }
 
