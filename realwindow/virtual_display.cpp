@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fcntl.h>
 #include <poll.h>
+#include <thread>
 #include <unistd.h>
 
 namespace realwindow {
@@ -56,14 +57,20 @@ std::optional<std::pair<Process, std::string>> start_server() {
     return std::pair{std::move(*server), ":" + *number};
 }
 
+// Whether a client can talk to the display: a server that has announced itself can still turn
+// clients away when another one took its socket while they both started.
+bool answers(const std::string& display) {
+    return run_tool({"xdpyinfo", "-display", display}, patience).status == 0;
+}
+
 } // namespace
 
 // Servers that start side by side can still reach for the same display number, and the one that
-// loses ends at once: it is started again.
+// loses ends at once or answers nobody: it is started again.
 std::unique_ptr<VirtualDisplay> VirtualDisplay::start() {
     for (int attempt = 0; attempt < 5; ++attempt) {
         std::optional<std::pair<Process, std::string>> server = start_server();
-        if (!server)
+        if (!server || !answers(server->second))
             continue;
         setenv("DISPLAY", server->second.c_str(), 1);
         unsetenv("WAYLAND_DISPLAY");
@@ -80,17 +87,24 @@ VirtualDisplay::~VirtualDisplay() {
 }
 
 // Ready means managing: a window shown while the window manager starts may be dropped even after
-// it announced itself, so probe windows are shown until one comes up.
+// it announced itself, so probe windows are shown until one comes up. A window manager that could
+// not reach the display is started again.
 bool VirtualDisplay::start_window_manager(std::chrono::milliseconds timeout) {
+    auto deadline = Clock::now() + timeout;
     ProcessOptions options;
     options.capture_output = false;
-    std::optional<Process> window_manager = Process::start({"openbox", "--sm-disable"}, options);
-    if (!window_manager)
-        return false;
-    m_window_manager.emplace(std::move(*window_manager));
-    auto deadline = Clock::now() + timeout;
-    if (!wait_until(window_manager_running, timeout))
-        return false;
+    while (!window_manager_running()) {
+        if (Clock::now() > deadline)
+            return false;
+        if (!m_window_manager || !m_window_manager->running()) {
+            m_window_manager.reset();
+            std::optional<Process> started = Process::start({"openbox", "--sm-disable"}, options);
+            if (!started)
+                return false;
+            m_window_manager.emplace(std::move(*started));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
     auto probe_shown = [] {
         return !find_windows({"--onlyvisible", "--name", "^korvane-probe$"}).empty();
     };
