@@ -87,6 +87,14 @@ std::optional<WindowGeometry> window_geometry(const std::string& window, const I
     return WindowGeometry{*x, *y, *width, *height, viewable};
 }
 
+std::optional<std::string> focused_window(const Idle& idle) {
+    ToolResult result = run_tool({"xdotool", "getwindowfocus"}, patience, idle);
+    std::string id = result.output.substr(0, result.output.find('\n'));
+    if (result.status != 0 || id.empty())
+        return std::nullopt;
+    return id;
+}
+
 bool xdotool(const std::vector<std::string>& arguments, const Idle& idle) {
     std::vector<std::string> argv{"xdotool"};
     argv.insert(argv.end(), arguments.begin(), arguments.end());

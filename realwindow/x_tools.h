@@ -45,6 +45,9 @@ std::optional<std::string> wait_for_window(const std::vector<std::string>& searc
 
 std::optional<WindowGeometry> window_geometry(const std::string& window, const Idle& idle = {});
 
+// The window that has the keyboard focus; nothing when none of the screen's windows has it.
+std::optional<std::string> focused_window(const Idle& idle = {});
+
 // Runs xdotool with these arguments; true when it succeeded.
 bool xdotool(const std::vector<std::string>& arguments, const Idle& idle = {});
 

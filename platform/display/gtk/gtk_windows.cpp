@@ -42,6 +42,10 @@ WindowHandle GtkDriver::create_window(const WindowOptions& options) {
     if (!options.show_in_taskbar) {
         gtk_window_set_skip_taskbar_hint(gtk_window, TRUE);
         gtk_window_set_skip_pager_hint(gtk_window, TRUE);
+        // Window managers give a new window the focus only when it is a window of its own kind:
+        // a normal one that skips the taskbar counts as a helper and is passed over, so that Esc
+        // would miss it. A dialog takes the focus and still shows no taskbar button.
+        gtk_window_set_type_hint(gtk_window, GDK_WINDOW_TYPE_HINT_DIALOG);
     }
     gfx::Size size = drawable_size({options.outer.width, options.outer.height});
     gtk_window_move(gtk_window, options.outer.x, options.outer.y);
