@@ -7,9 +7,10 @@
 //     loader_benchmark [--items N] [--kind baseline|progressive] [--runs R]
 //                      [--one-thread-items M] [--compare-only]
 //
-// One thread is timed on the first M items (default 2,000) and scaled to the whole list: the
+// One thread is timed on the first M items (default 512) and scaled to the whole list: the
 // pictures repeat every 16 items, so the cost per item is the same, and a progressive list of
-// 8,000 would take many minutes on one thread. --compare-only measures only the comparison with
+// 8,000 would take many minutes on one thread. The sixteen pictures of each kind are made once
+// and every list links to them. --compare-only measures only the comparison with
 // the scaled decode, for profiling.
 
 #include "app/program.h"
@@ -22,6 +23,8 @@
 #include "platform/files/path.h"
 #include "platform/files/run_directory.h"
 #include "platform/files/testing/temporary_folder.h"
+#include "platform/gfx/bitmap.h"
+#include "platform/gfx/color.h"
 #include "platform/kit/groupphoto_ex.h"
 #include "platform/kit/kit.h"
 #include "platform/kit/picture_queue.h"
@@ -79,17 +82,48 @@ Fixture fixture_paths(const fs::path& root, int items) {
     return fixture;
 }
 
-// Written in a child process, so that none of its memory counts against the measured run.
-void write_fixture(const Fixture& fixture, Kind kind) {
+// Photographs have fine detail everywhere, which smooth made-up pictures lack, and decoding it
+// is most of a preview's cost: a grain of a few levels over every pixel, fixed by its position.
+void add_grain(gfx::Bitmap& picture) {
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x) {
+            std::uint32_t hash = std::uint32_t(x) * 73856093u ^ std::uint32_t(y) * 19349663u;
+            hash ^= hash >> 13;
+            hash *= 0x5bd1e995u;
+            int grain = int(hash >> 28) - 8;
+            gfx::Argb color = picture.argb_at(x, y);
+            auto grained = [&](std::uint8_t channel) {
+                return std::uint8_t(std::clamp(int(channel) + grain, 0, 255));
+            };
+            picture.set_pixel(x, y,
+                              gfx::premultiply(gfx::argb(255, grained(gfx::red_of(color)),
+                                                         grained(gfx::green_of(color)),
+                                                         grained(gfx::blue_of(color)))));
+        }
+}
+
+std::vector<fs::path> picture_paths(const fs::path& folder) {
     std::vector<fs::path> pictures;
+    for (int p = 0; p < distinct_pictures; ++p)
+        pictures.push_back(folder / (std::to_string(p) + ".jpg"));
+    return pictures;
+}
+
+// The pictures of one kind, made once for every list of that kind.
+void write_pictures(const fs::path& folder, Kind kind) {
+    std::vector<fs::path> pictures = picture_paths(folder);
     for (int p = 0; p < distinct_pictures; ++p) {
-        pictures.push_back(fixture.root / "pictures" / (std::to_string(p) + ".jpg"));
-        demo::write_bytes(
-            pictures.back(),
-            demo::encode_jpeg(
-                demo::preview_picture(preview_size, p, "Preview " + std::to_string(p + 1)), 85,
-                kind == Kind::progressive));
+        gfx::Bitmap picture =
+            demo::preview_picture(preview_size, p, "Preview " + std::to_string(p + 1));
+        add_grain(picture);
+        demo::write_bytes(pictures[std::size_t(p)],
+                          demo::encode_jpeg(picture, 85, kind == Kind::progressive));
     }
+}
+
+// Written in a child process, so that none of its memory counts against the measured run.
+void write_fixture(const Fixture& fixture, const fs::path& pictures_folder) {
+    std::vector<fs::path> pictures = picture_paths(pictures_folder);
     std::vector<demo::WorkshopItem> items;
     for (std::size_t i = 0; i < fixture.videos.size(); ++i) {
         demo::write_bytes(fixture.videos[i], "video " + std::to_string(i));
@@ -106,10 +140,11 @@ void write_fixture(const Fixture& fixture, Kind kind) {
                       demo::cache_spelling(cache));
 }
 
-bool make_fixture_in_child(const Fixture& fixture, Kind kind) {
+template <typename Write>
+bool write_in_child(Write&& write) {
     pid_t child = fork();
     if (child == 0) {
-        write_fixture(fixture, kind);
+        write();
         std::_Exit(0);
     }
     int status = 0;
@@ -344,7 +379,7 @@ struct Options {
     std::vector<int> items{500, 2000, 8000};
     std::vector<Kind> kinds{Kind::baseline, Kind::progressive};
     int runs = 1;
-    int one_thread_items = 2000;
+    int one_thread_items = 512;
     bool compare_only = false;
 };
 
@@ -398,6 +433,10 @@ int main(int argc, char** argv) {
     std::printf("%u cores; the pool uses %d threads\n", std::thread::hardware_concurrency(),
                 kit::PictureQueue::default_threads());
     for (Kind kind : options.kinds) {
+        files::testing::TemporaryFolder pictures;
+        if (pictures.path().empty() ||
+            !write_in_child([&] { write_pictures(pictures.path(), kind); }))
+            return 1;
         for (int items : options.items) {
             files::testing::TemporaryFolder folder;
             if (folder.path().empty())
@@ -405,7 +444,7 @@ int main(int argc, char** argv) {
             Fixture fixture = fixture_paths(folder.path(), items);
             std::printf("\n%d items, %d x %d %s JPEG previews:\n", items, preview_size.width,
                         preview_size.height, name_of(kind));
-            bool measured = make_fixture_in_child(fixture, kind) &&
+            bool measured = write_in_child([&] { write_fixture(fixture, pictures.path()); }) &&
                             (options.compare_only || measure_list(fixture, items, options));
             if (measured && items == options.items.front())
                 print_alone(measure_alone(fixture, std::max(3, options.runs)));
