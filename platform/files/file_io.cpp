@@ -1,15 +1,12 @@
 #include "platform/files/file_io.h"
 
 #include "platform/files/path.h"
+#include "platform/files/readable_file.h"
 
-#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdint>
-#include <cstring>
 #include <fcntl.h>
-#include <memory>
-#include <new>
 #include <optional>
 #include <string>
 #include <sys/mman.h>
@@ -36,6 +33,7 @@ public:
 
     int fd() const { return m_fd; }
     bool valid() const { return m_fd >= 0; }
+    int release() { return std::exchange(m_fd, -1); }
     // Closing can report a write that failed late, so a writer checks it.
     bool close_checked() { return close(std::exchange(m_fd, -1)) == 0; }
 
@@ -48,75 +46,6 @@ FileDescriptor open_native(std::string_view path, int flags, mode_t mode = 0) {
     if (!native || native->empty())
         return FileDescriptor(-1);
     return FileDescriptor(open(native->c_str(), flags | O_CLOEXEC, mode));
-}
-
-// A large buffer asks for huge pages before it is first touched: faulting its memory in 4 KB at a
-// time costs more than reading the file into it, notably on virtual machines.
-template <typename Buffer>
-void reserve_large(Buffer& bytes, std::size_t size) {
-    constexpr std::size_t huge_page = 2 * 1024 * 1024;
-    bytes.reserve(size);
-    if (size < 2 * huge_page)
-        return;
-    auto begin = reinterpret_cast<std::uintptr_t>(bytes.data());
-    std::uintptr_t first = (begin + huge_page - 1) & ~(huge_page - 1);
-    std::uintptr_t last = (begin + size) & ~(huge_page - 1);
-    if (last > first)
-        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
-}
-
-// Reads up to `size` bytes, the file's size when it was opened: a file that grows while it is
-// read cannot make the reader take more than it planned for. A file that shrank gives less.
-std::optional<std::size_t> read_up_to(int fd, std::uint8_t* out, std::size_t size) {
-    std::size_t filled = 0;
-    while (filled < size) {
-        ssize_t got = read(fd, out + filled, size - filled);
-        if (got < 0 && errno == EINTR)
-            continue;
-        if (got < 0)
-            return std::nullopt;
-        if (got == 0)
-            break;
-        filled += static_cast<std::size_t>(got);
-    }
-    return filled;
-}
-
-// Opened without blocking, so that a pipe without a writer cannot hold the caller.
-FileDescriptor open_for_reading(std::string_view path) {
-    return open_native(path, O_RDONLY | O_NONBLOCK | O_NOCTTY);
-}
-
-// The size of an open regular file at this moment; nothing for anything else.
-std::optional<std::size_t> regular_file_size(const FileDescriptor& file) {
-    struct stat status {};
-    if (!file.valid() || fstat(file.fd(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        static_cast<std::uintmax_t>(status.st_size) > SIZE_MAX)
-        return std::nullopt;
-    return static_cast<std::size_t>(status.st_size);
-}
-
-// Reads a regular file whole; an empty buffer for anything else, for a file over `max_bytes`,
-// and when memory runs out.
-template <typename Buffer>
-Buffer read_regular_file(std::string_view path, std::size_t max_bytes) {
-    FileDescriptor file = open_for_reading(path);
-    std::optional<std::size_t> size = regular_file_size(file);
-    if (!size || *size > max_bytes)
-        return {};
-    try {
-        Buffer bytes;
-        reserve_large(bytes, *size);
-        bytes.resize(*size);
-        auto filled =
-            read_up_to(file.fd(), reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
-        if (!filled)
-            return {};
-        bytes.resize(*filled);
-        return bytes;
-    } catch (const std::bad_alloc&) {
-        return {};
-    }
 }
 
 bool write_all(int fd, std::span<const std::uint8_t> bytes) {
@@ -175,57 +104,50 @@ private:
 
 } // namespace
 
+// Opened without blocking, so that a pipe without a writer cannot hold the caller.
+ReadableFile::ReadableFile(std::string_view path)
+    : m_handle(open_native(path, O_RDONLY | O_NONBLOCK | O_NOCTTY).release()) {}
+
+ReadableFile::~ReadableFile() {
+    if (m_handle >= 0)
+        close(int(m_handle));
+}
+
+std::optional<std::size_t> ReadableFile::regular_size() const {
+    struct stat status {};
+    if (m_handle < 0 || fstat(int(m_handle), &status) != 0 || !S_ISREG(status.st_mode) ||
+        static_cast<std::uintmax_t>(status.st_size) > SIZE_MAX)
+        return std::nullopt;
+    return static_cast<std::size_t>(status.st_size);
+}
+
+std::optional<std::size_t> ReadableFile::read_some(std::uint8_t* out, std::size_t size) {
+    for (;;) {
+        ssize_t got = read(int(m_handle), out, size);
+        if (got >= 0)
+            return static_cast<std::size_t>(got);
+        if (errno != EINTR)
+            return std::nullopt;
+    }
+}
+
+// Only whole huge pages inside the buffer can be advised; a buffer of fewer than two gains
+// nothing worth a system call.
+void advise_large_pages(void* begin, std::size_t size) {
+    constexpr std::size_t huge_page = 2 * 1024 * 1024;
+    if (size < 2 * huge_page)
+        return;
+    auto start = reinterpret_cast<std::uintptr_t>(begin);
+    std::uintptr_t first = (start + huge_page - 1) & ~(huge_page - 1);
+    std::uintptr_t last = (start + size) & ~(huge_page - 1);
+    if (last > first)
+        madvise(reinterpret_cast<void*>(first), last - first, MADV_HUGEPAGE);
+}
+
 bool file_exists(std::string_view path) {
     std::optional<std::string> native = native_path(path);
     struct stat status {};
     return native && !native->empty() && lstat(native->c_str(), &status) == 0;
-}
-
-text::ByteSet read_file(std::string_view path) {
-    return read_regular_file<text::ByteSet>(path, SIZE_MAX);
-}
-
-std::span<const std::uint8_t> read_file(std::string_view path, ReadBuffer& buffer,
-                                        std::size_t max_bytes) {
-    FileDescriptor file = open_for_reading(path);
-    std::optional<std::size_t> size = regular_file_size(file);
-    if (!size || *size > max_bytes || !buffer.reserve(*size))
-        return {};
-    auto filled = read_up_to(file.fd(), buffer.data(), *size);
-    if (!filled)
-        return {};
-    return {buffer.data(), *filled};
-}
-
-// The file comes through a small buffer that stays in the processor's cache and is appended to
-// the text: the text's memory is written once, where sizing the text first would clear it all
-// before the read wrote it again.
-text::Text read_text_file(std::string_view path) {
-    FileDescriptor file = open_for_reading(path);
-    std::optional<std::size_t> size = regular_file_size(file);
-    if (!size || *size > text::max_text_length)
-        return {};
-    try {
-        text::Text content;
-        reserve_large(content, *size);
-        constexpr std::size_t piece_bytes = 64 * 1024;
-        auto piece = std::make_unique_for_overwrite<std::uint8_t[]>(piece_bytes);
-        while (content.size() < *size) {
-            std::size_t wanted = std::min(piece_bytes, *size - content.size());
-            auto got = read_up_to(file.fd(), piece.get(), wanted);
-            if (!got)
-                return {};
-            const void* zero = std::memchr(piece.get(), 0, *got);
-            std::size_t kept =
-                zero ? std::size_t(static_cast<const std::uint8_t*>(zero) - piece.get()) : *got;
-            content.append(reinterpret_cast<const char*>(piece.get()), kept);
-            if (zero || *got < wanted)
-                break;
-        }
-        return content;
-    } catch (const std::bad_alloc&) {
-        return {};
-    }
 }
 
 // The bytes go to a new file beside the target, which then replaces the target in one step: a

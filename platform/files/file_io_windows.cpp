@@ -1,10 +1,10 @@
 #include "platform/files/file_io.h"
+#include "platform/files/readable_file.h"
 #include "platform/files/wide_path.h"
 
 #include <algorithm>
 #include <atomic>
 #include <cstdint>
-#include <new>
 #include <optional>
 #include <span>
 #include <string>
@@ -34,6 +34,7 @@ public:
 
     HANDLE get() const { return m_handle; }
     bool valid() const { return m_handle != INVALID_HANDLE_VALUE; }
+    HANDLE release() { return std::exchange(m_handle, INVALID_HANDLE_VALUE); }
     // Closing can report a write that failed late, so a writer checks it.
     bool close_checked() { return CloseHandle(std::exchange(m_handle, INVALID_HANDLE_VALUE)); }
 
@@ -47,60 +48,6 @@ FileHandle open_wide(std::string_view path, DWORD access, DWORD share, DWORD dis
         return FileHandle(INVALID_HANDLE_VALUE);
     return FileHandle(CreateFileW(wide->c_str(), access, share, nullptr, disposition,
                                   FILE_ATTRIBUTE_NORMAL, nullptr));
-}
-
-// The size of a regular file on a disk; nothing for a pipe, a console or another device, which
-// could block or never end (a folder does not open without backup semantics).
-std::optional<std::size_t> regular_file_size(HANDLE file) {
-    LARGE_INTEGER size{};
-    if (GetFileType(file) != FILE_TYPE_DISK || !GetFileSizeEx(file, &size) || size.QuadPart < 0)
-        return std::nullopt;
-    return static_cast<std::size_t>(size.QuadPart);
-}
-
-// Reads up to `size` bytes, the file's size when it was opened: a file that grows while it is
-// read cannot make the reader take more than it planned for. A file that shrank gives less.
-std::optional<std::size_t> read_up_to(HANDLE file, std::uint8_t* out, std::size_t size) {
-    std::size_t filled = 0;
-    while (filled < size) {
-        DWORD room = static_cast<DWORD>(std::min<std::size_t>(size - filled, 1u << 30));
-        DWORD got = 0;
-        if (!ReadFile(file, out + filled, room, &got, nullptr))
-            return std::nullopt;
-        if (got == 0)
-            break;
-        filled += got;
-    }
-    return filled;
-}
-
-FileHandle open_for_reading(std::string_view path) {
-    return open_wide(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                     OPEN_EXISTING);
-}
-
-// Reads a regular file whole; an empty buffer for anything else, for a file over `max_bytes`,
-// and when memory runs out.
-template <typename Buffer>
-Buffer read_regular_file(std::string_view path, std::size_t max_bytes) {
-    FileHandle file = open_for_reading(path);
-    if (!file.valid())
-        return {};
-    std::optional<std::size_t> size = regular_file_size(file.get());
-    if (!size || *size > max_bytes)
-        return {};
-    try {
-        Buffer bytes;
-        bytes.resize(*size);
-        auto filled =
-            read_up_to(file.get(), reinterpret_cast<std::uint8_t*>(bytes.data()), bytes.size());
-        if (!filled)
-            return {};
-        bytes.resize(*filled);
-        return bytes;
-    } catch (const std::bad_alloc&) {
-        return {};
-    }
 }
 
 bool write_all(HANDLE file, std::span<const std::uint8_t> bytes) {
@@ -160,33 +107,44 @@ private:
 
 } // namespace
 
+ReadableFile::ReadableFile(std::string_view path)
+    : m_handle(reinterpret_cast<std::intptr_t>(
+          open_wide(path, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+                    OPEN_EXISTING)
+              .release())) {}
+
+ReadableFile::~ReadableFile() {
+    auto file = reinterpret_cast<HANDLE>(m_handle);
+    if (file != INVALID_HANDLE_VALUE)
+        CloseHandle(file);
+}
+
+// Only a file on a disk: a pipe, a console or another device could block or never end (a folder
+// does not open without backup semantics).
+std::optional<std::size_t> ReadableFile::regular_size() const {
+    auto file = reinterpret_cast<HANDLE>(m_handle);
+    LARGE_INTEGER size{};
+    if (file == INVALID_HANDLE_VALUE || GetFileType(file) != FILE_TYPE_DISK ||
+        !GetFileSizeEx(file, &size) || size.QuadPart < 0 ||
+        static_cast<std::uint64_t>(size.QuadPart) > SIZE_MAX)
+        return std::nullopt;
+    return static_cast<std::size_t>(size.QuadPart);
+}
+
+std::optional<std::size_t> ReadableFile::read_some(std::uint8_t* out, std::size_t size) {
+    DWORD got = 0;
+    if (!ReadFile(reinterpret_cast<HANDLE>(m_handle), out,
+                  static_cast<DWORD>(std::min<std::size_t>(size, 1u << 30)), &got, nullptr))
+        return std::nullopt;
+    return got;
+}
+
+// Large pages on Windows need a privilege that programs do not hold.
+void advise_large_pages(void*, std::size_t) {}
+
 bool file_exists(std::string_view path) {
     std::optional<std::wstring> wide = wide_path(path);
     return wide && GetFileAttributesW(wide->c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
-text::ByteSet read_file(std::string_view path) {
-    return read_regular_file<text::ByteSet>(path, SIZE_MAX);
-}
-
-std::span<const std::uint8_t> read_file(std::string_view path, ReadBuffer& buffer,
-                                        std::size_t max_bytes) {
-    FileHandle file = open_for_reading(path);
-    if (!file.valid())
-        return {};
-    std::optional<std::size_t> size = regular_file_size(file.get());
-    if (!size || *size > max_bytes || !buffer.reserve(*size))
-        return {};
-    auto filled = read_up_to(file.get(), buffer.data(), *size);
-    if (!filled)
-        return {};
-    return {buffer.data(), *filled};
-}
-
-text::Text read_text_file(std::string_view path) {
-    text::Text content = read_regular_file<text::Text>(path, text::max_text_length);
-    content.resize(std::min(content.find('\0'), content.size()));
-    return content;
 }
 
 // The bytes go to a new file beside the target, which then replaces the target in one step: a
