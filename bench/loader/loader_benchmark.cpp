@@ -121,7 +121,6 @@ void write_pictures(const fs::path& folder, Kind kind) {
     }
 }
 
-// Written in a child process, so that none of its memory counts against the measured run.
 void write_fixture(const Fixture& fixture, const fs::path& pictures_folder) {
     std::vector<fs::path> pictures = picture_paths(pictures_folder);
     std::vector<demo::WorkshopItem> items;
@@ -140,12 +139,16 @@ void write_fixture(const Fixture& fixture, const fs::path& pictures_folder) {
                       demo::cache_spelling(cache));
 }
 
-template <typename Write>
-bool write_in_child(Write&& write) {
+// Runs `work` (to a success flag) in a child process: what it writes leaves no memory in this
+// one, and what it measures starts from no memory that an earlier list left behind.
+template <typename Work>
+bool in_child(Work&& work) {
+    std::fflush(stdout);
     pid_t child = fork();
     if (child == 0) {
-        write();
-        std::_Exit(0);
+        bool done = work();
+        std::fflush(stdout);
+        std::_Exit(done ? 0 : 1);
     }
     int status = 0;
     return child > 0 && waitpid(child, &status, 0) == child && WIFEXITED(status) &&
@@ -435,7 +438,7 @@ int main(int argc, char** argv) {
     for (Kind kind : options.kinds) {
         files::testing::TemporaryFolder pictures;
         if (pictures.path().empty() ||
-            !write_in_child([&] { write_pictures(pictures.path(), kind); }))
+            !in_child([&] { return write_pictures(pictures.path(), kind), true; }))
             return 1;
         for (int items : options.items) {
             files::testing::TemporaryFolder folder;
@@ -444,10 +447,16 @@ int main(int argc, char** argv) {
             Fixture fixture = fixture_paths(folder.path(), items);
             std::printf("\n%d items, %d x %d %s JPEG previews:\n", items, preview_size.width,
                         preview_size.height, name_of(kind));
-            bool measured = write_in_child([&] { write_fixture(fixture, pictures.path()); }) &&
-                            (options.compare_only || measure_list(fixture, items, options));
-            if (measured && items == options.items.front())
-                print_alone(measure_alone(fixture, std::max(3, options.runs)));
+            bool first = items == options.items.front();
+            bool measured =
+                in_child([&] { return write_fixture(fixture, pictures.path()), true; }) &&
+                in_child([&] {
+                    if (!options.compare_only && !measure_list(fixture, items, options))
+                        return false;
+                    if (first)
+                        print_alone(measure_alone(fixture, std::max(3, options.runs)));
+                    return true;
+                });
             if (!measured)
                 return 1;
         }
