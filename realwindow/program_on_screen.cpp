@@ -54,10 +54,11 @@ void ProgramOnScreenTest::TearDown() {
         fs::remove_all(m_work);
 }
 
+// Each item's preview takes the maker about 10 ms on a quiet machine.
 fs::path ProgramOnScreenTest::make_demo(int items) {
     ToolResult made = run_tool({KORVANE_MAKE_DEMO, "--items", std::to_string(items), "--seconds",
                                 "2", (m_work / "demo").string()},
-                               patience);
+                               patience + items * 50ms);
     EXPECT_EQ(made.status, 0);
     fs::path folder = made.output.substr(0, made.output.find('\n'));
     install(folder);
