@@ -9,6 +9,11 @@ function(korvane_settings target)
         target_compile_options(${target} PRIVATE -Wno-restrict)
     endif()
     target_compile_features(${target} PUBLIC cxx_std_20)
+    # The C++ runtime's thread-exit order, mended in platform/win32/thread_exit_order.cpp.
+    get_target_property(type ${target} TYPE)
+    if(WIN32 AND type STREQUAL "EXECUTABLE")
+        target_link_libraries(${target} PRIVATE thread_exit_order)
+    endif()
 endfunction()
 
 # korvane_library(name SOURCES a.cpp ... DEPS lib ...)
