@@ -5,7 +5,12 @@
 #include "forms/ids.h"
 #include "platform/runtime/runtime.h"
 
+#ifdef _WIN32
+#include <float.h>
+#include <xmmintrin.h>
+#else
 #include <cfenv>
+#endif
 
 namespace app {
 
@@ -46,8 +51,27 @@ std::int32_t run_start_routine() {
 
 void start_routine() {}
 
+#ifdef _WIN32
+namespace {
+
+// To its power-on value: round to nearest, every exception masked, no flag raised. Every
+// processor that runs a supported Windows has the SSE unit, the 32-bit build's too.
+__attribute__((target("sse"))) void reset_sse_unit() {
+    _mm_setcsr(_MM_MASK_MASK | _MM_ROUND_NEAREST);
+}
+
+} // namespace
+
+// The C library's default environment leaves the exception masks as it finds them here, so
+// both units are reset directly: the x87 unit through the runtime, then the SSE unit.
+void reset_floating_point() {
+    _fpreset();
+    reset_sse_unit();
+}
+#else
 void reset_floating_point() {
     std::fesetenv(FE_DFL_ENV);
 }
+#endif
 
 } // namespace app

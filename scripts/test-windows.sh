@@ -10,8 +10,8 @@ jobs=$(nproc)
 scripts/build-windows.sh
 scripts/build-windows.sh --32
 # Not yet passing under Wine, left out until mended: the thread tests of a terminated thread's
-# unwinding and the floating-point reset's exception masks.
-not_yet="^Threads\.|FloatingPointReset|ShellExecuteOpener"
+# unwinding.
+not_yet="^Threads\.|ShellExecuteOpener"
 ctest --test-dir build-windows --output-on-failure -j "$jobs" -E "$not_yet"
 
 # This system's tools, to compare with.

@@ -20,6 +20,11 @@
 #include <fstream>
 #include <gtest/gtest.h>
 
+#ifdef _WIN32
+#include <cstdint>
+#include <xmmintrin.h>
+#endif
+
 namespace app {
 namespace {
 
@@ -111,14 +116,32 @@ TEST(ProgramRoutines, StartRoutineFrameReturnsZero) {
     EXPECT_EQ(run_start_routine(), 0);
 }
 
-// Which exceptions trap is set through the C library on this system and through the runtime's
-// control word on Windows.
+// Which exceptions trap is set through the C library on this system. On Windows the runtime's
+// control word, the x87 unit and the SSE unit each hold masks of their own, and all must end
+// masked.
 #ifdef _WIN32
+__attribute__((target("sse"))) unsigned sse_control_word() {
+    return _mm_getcsr();
+}
+__attribute__((target("sse"))) void set_sse_control_word(unsigned word) {
+    _mm_setcsr(word);
+}
+std::uint16_t x87_control_word() {
+    std::uint16_t word = 0;
+    asm volatile("fnstcw %0" : "=m"(word));
+    return word;
+}
 void unmask_exceptions() {
     _controlfp(static_cast<unsigned>(~(_EM_ZERODIVIDE | _EM_INVALID)) & _MCW_EM, _MCW_EM);
+    std::uint16_t x87_unmasked = x87_control_word() & ~0x5u; // invalid and zero-divide
+    asm volatile("fldcw %0" : : "m"(x87_unmasked));
+    set_sse_control_word(sse_control_word() & ~(_MM_MASK_INVALID | _MM_MASK_DIV_ZERO));
 }
 bool exceptions_masked() {
-    return (_controlfp(0, 0) & _MCW_EM) == _MCW_EM;
+    constexpr unsigned x87_masks = 0x3F;
+    return (_controlfp(0, 0) & _MCW_EM) == _MCW_EM &&
+           (x87_control_word() & x87_masks) == x87_masks &&
+           (sse_control_word() & _MM_MASK_MASK) == _MM_MASK_MASK;
 }
 #else
 void unmask_exceptions() {
