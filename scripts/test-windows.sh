@@ -9,10 +9,8 @@ jobs=$(nproc)
 
 scripts/build-windows.sh
 scripts/build-windows.sh --32
-# Not yet passing under Wine, left out until mended: the thread tests of a terminated thread's
-# unwinding.
-not_yet="^Threads\.|ShellExecuteOpener"
-ctest --test-dir build-windows --output-on-failure -j "$jobs" -E "$not_yet"
+# Every suite runs under Wine.
+ctest --test-dir build-windows --output-on-failure -j "$jobs"
 
 # This system's tools, to compare with.
 scripts/setup.sh build >/dev/null

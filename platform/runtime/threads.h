@@ -21,8 +21,9 @@ bool start_thread(ThreadRoutine routine, std::atomic<ThreadHandle>& handle);
 // Releases the handle without waiting for the thread; false for a handle that is not valid.
 bool close_thread_handle(ThreadHandle handle);
 
-// Ends the thread: at once when it is the calling thread, else at its next cancellation point.
-// False for a handle that is not valid or a thread that has already ended.
+// Ends the thread: at once when it is the calling thread, else at its next cancellation point
+// (on Windows at once, wherever it is, and without unwinding its stack). False for a handle that is
+// not valid or a thread that has already ended.
 bool terminate_thread(ThreadHandle handle);
 
 } // namespace runtime

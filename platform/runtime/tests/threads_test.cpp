@@ -63,8 +63,10 @@ void terminate_self(std::intptr_t) {
 TEST(Threads, AThreadTerminatingItselfEndsAtOnce) {
     ASSERT_TRUE(start_thread(terminate_self, g_self));
     ASSERT_TRUE(eventually([] { return terminate_thread(g_self) == false; }));
-    EXPECT_TRUE(g_unwound);
     EXPECT_FALSE(g_went_on);
+#ifndef _WIN32 // Ending a thread unwinds its stack only with this system's C library.
+    EXPECT_TRUE(g_unwound);
+#endif
     // The handle stays valid until it is closed.
     EXPECT_TRUE(close_thread_handle(g_self));
 }
