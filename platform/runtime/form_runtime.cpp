@@ -10,6 +10,10 @@
 #include <future>
 #include <thread>
 
+#ifdef _WIN32
+#include <windows.h>
+#endif
+
 namespace runtime {
 
 namespace {
@@ -255,6 +259,11 @@ void FormRuntime::end_program(int exit_code) {
     if (mode == ProgramEndMode::exit_process) {
         driver->close_display();
         std::fflush(nullptr);
+#ifdef _WIN32
+        // _Exit still runs each library's and each thread's exit code here, the destructors of
+        // thread-local objects among them, while other threads are being torn down; it crashed.
+        TerminateProcess(GetCurrentProcess(), static_cast<UINT>(exit_code));
+#endif
         std::_Exit(exit_code);
     }
     throw ProgramEnded{exit_code};
