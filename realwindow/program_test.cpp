@@ -131,6 +131,25 @@ TEST_F(OnScreenWithWindowManagerTest, EscOnTheLoadingWindowClosesItAtOnceWhileTh
     expect_esc_on_the_loading_window_to_close_it_at_once_while_loading();
 }
 
+// The box asks the window manager for a dialog's decoration: it may be moved and closed, nothing
+// else (the Motif functions MOVE 0x4 and CLOSE 0x20). Openbox still offers to minimise it, since it
+// lets no such hint take a button away; desktops that follow the hint show neither button.
+TEST_F(OnScreenWithWindowManagerTest, TheOutsideSteamBoxMayOnlyBeMovedAndClosed) {
+    fs::path folder = m_work / "Games" / "Tool";
+    install(folder);
+    start(folder);
+    std::optional<std::string> box =
+        wait_for_window({"--onlyvisible", "--name", "^信息：$"}, patience);
+    ASSERT_TRUE(box) << "no message box";
+    EXPECT_NE(window_property(*box, "_MOTIF_WM_HINTS").find("= 0x1, 0x24, "), std::string::npos);
+    std::string actions = window_property(*box, "_NET_WM_ALLOWED_ACTIONS");
+    EXPECT_EQ(actions.find("MAXIMIZE"), std::string::npos) << actions;
+    EXPECT_EQ(actions.find("RESIZE"), std::string::npos) << actions;
+    EXPECT_TRUE(press_key_until(
+        *box, "Return", [&] { return !m_program->running(); }, patience));
+    EXPECT_EQ(exit_status(), 0);
+}
+
 TEST_F(OnScreenWithWindowManagerTest, MaximiseAndRestoreThroughTheTitleBarButtons) {
     fs::path folder = make_demo();
     std::unique_ptr<WindowLog> log = WindowLog::start();
