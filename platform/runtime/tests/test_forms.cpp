@@ -15,6 +15,13 @@ Journal& Swatch::journal() {
     return instance;
 }
 
+// As the real controls do: a write that can change the picture repaints, whether or not a paint
+// is already on its way (it may have been drawn before the write).
+void Swatch::write_own_property(PropertyIndex index, const PropertyValue& value) {
+    Control::write_own_property(index, value);
+    invalidate();
+}
+
 void Swatch::paint(gfx::Painter& painter) {
     painter.fill_rect({0, 0, rect().width, rect().height},
                       gfx::Argb(int_of(read_own_property(SwatchProperty::color))));

@@ -37,6 +37,7 @@ public:
     bool is_drawn() const override {
         return visible() || int_of(read_own_property(SwatchProperty::drawn)) != 0;
     }
+    void write_own_property(PropertyIndex index, const PropertyValue& value) override;
     void paint(gfx::Painter& painter) override;
     void mouse_pressed(const ControlMouseEvent& event) override;
     void mouse_released(const ControlMouseEvent& event) override;
