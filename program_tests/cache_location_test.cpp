@@ -110,7 +110,7 @@ TEST_P(OutsideSteam, ClosesTheLoadingWindowTellsTheUserAndEndsWithCodeZero) {
     ProgramRun run(program_folder);
 
     std::optional<display::MessageBoxRequest> box =
-        run.display().wait_for_message_box(std::chrono::seconds(5));
+        run.display().wait_for_message_box(runtime::testing::TestApplication::hang_bound);
     ASSERT_TRUE(box);
     EXPECT_EQ(box->text, outside_steam_message);
     EXPECT_EQ(box->caption, default_caption);

@@ -29,10 +29,6 @@ struct LoaderGate {
     bool open = true;
 } g_gate;
 
-// A load takes well under a second here; the bound only has to end a run that hangs, also on a
-// busy machine or under an emulator.
-constexpr std::chrono::seconds generous_bound{60};
-
 void hold_worker() {
     if (runtime::on_ui_thread())
         return;
@@ -105,13 +101,13 @@ ProgramRun::~ProgramRun() {
 }
 
 bool ProgramRun::wait_until_shown() {
-    return m_app->wait_until([this] { return main_window_visible(); }, generous_bound) &&
-           m_app->wait_until_idle(generous_bound);
+    return m_app->wait_until([this] { return main_window_visible(); }) && m_app->wait_until_idle();
 }
 
 bool ProgramRun::wait_until_held() {
     std::unique_lock lock(g_gate.mutex);
-    return g_gate.changed.wait_for(lock, generous_bound, [] { return g_gate.held; });
+    return g_gate.changed.wait_for(lock, runtime::testing::TestApplication::hang_bound,
+                                   [] { return g_gate.held; });
 }
 
 void ProgramRun::release_loader() {

@@ -105,7 +105,7 @@ TEST_F(ProgramTest, EscOnTheMainWindowAfterLoadingEndsTheProgramOnce) {
 TEST_F(ProgramTest, OutsideSteamEndingReleasesTheGlobalsOnce) {
     ProgramFolder folder("Elsewhere/Tool");
     start(folder);
-    ASSERT_TRUE(m_app->display().wait_for_message_box(std::chrono::seconds(5)));
+    ASSERT_TRUE(m_app->display().wait_for_message_box(TestApplication::hang_bound));
     EXPECT_EQ(testing::free_globals_runs(), m_runs_before);
     m_app->display().answer_message_box();
     expect_ended_once();

@@ -54,15 +54,19 @@ public:
     display::HeadlessDriver& display() { return m_display; }
     RecordingShell& shell() { return m_shell; }
 
+    // The waits end as soon as what they wait for holds; the bounds only end a run that hangs,
+    // also on a busy machine or under an emulator.
+    static constexpr std::chrono::milliseconds hang_bound = 60s;
+
     // Polls `condition` until it holds; false after `timeout`.
     static bool wait_until(const std::function<bool()>& condition,
-                           std::chrono::milliseconds timeout = 5s);
+                           std::chrono::milliseconds timeout = hang_bound);
     // Everything queued for the user-interface thread so far has been handled, or the
     // application has ended.
-    bool wait_until_idle(std::chrono::milliseconds timeout = 5s);
+    bool wait_until_idle(std::chrono::milliseconds timeout = hang_bound);
 
     // application_main()'s result once it has returned; nothing after `timeout`.
-    std::optional<int> wait_for_exit(std::chrono::milliseconds timeout = 5s);
+    std::optional<int> wait_for_exit(std::chrono::milliseconds timeout = hang_bound);
     bool has_exited() const;
 
     // The display's view of a loaded window.
