@@ -36,6 +36,7 @@ void init_globals() {
 }
 
 void free_globals() {
+    std::lock_guard lock(g_globals_mutex);
     if (g_preview_images) {
         kit::exui_leixiaohui_GroupphotoEx(*g_preview_images);
         runtime::free_block(g_preview_images);

@@ -233,7 +233,10 @@ TEST_F(LoaderTest, EscAtAnyMomentOfLoadingLeavesTheCompleteList) {
         .entry =
             [] {
                 runtime::register_exit_callback([] {
-                    int added = (*app::g_preview_images)->count();
+                    int added = [] {
+                        std::lock_guard lock(app::g_globals_mutex);
+                        return (*app::g_preview_images)->count();
+                    }();
                     // The child's own fixture: its process ends without the test's tear-down.
                     std::error_code ignored;
                     fs::remove_all(s_root, ignored);

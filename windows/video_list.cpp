@@ -8,6 +8,8 @@
 #include "windows/item_captions.h"
 
 #include <array>
+#include <mutex>
+#include <optional>
 
 namespace windows {
 namespace {
@@ -48,12 +50,11 @@ void hide(int item, ItemElement element) {
 constexpr std::size_t max_preview_file_bytes = std::size_t(32) * 1024 * 1024;
 
 // The previews of every entry, read and decoded on a pool of threads ahead of the items.
-kit::PictureQueue prepare_previews() {
+kit::PictureQueue prepare_previews(const kit::GroupphotoEx* group) {
     std::vector<text::Text> paths;
     paths.reserve(catalog::g_video_entries.size());
     for (const catalog::VideoEntry& entry : catalog::g_video_entries)
         paths.emplace_back(entry.preview_path);
-    kit::GroupphotoEx* group = *app::g_preview_images;
     gfx::Size size = group ? group->size() : gfx::Size{};
     return kit::PictureQueue(std::move(paths), size, max_preview_file_bytes,
                              kit::PictureQueue::default_threads());
@@ -90,13 +91,25 @@ void define_item_elements() {
                                         word_wrap, row.alignment);
 }
 
+// The globals are released when the program ends, which may happen while the list fills: each
+// step takes them under their lock and stops once they are gone. A preview is awaited outside it.
 void fill_video_list() {
+    std::unique_lock lock(app::g_globals_mutex);
+    if (!app::g_preview_images)
+        return;
     int count = static_cast<int>(catalog::g_video_entries.size());
-    kit::PictureQueue previews = prepare_previews();
+    kit::PictureQueue previews = prepare_previews(*app::g_preview_images);
+    lock.unlock();
     ItemCaptions captions;
-    for (int item = 1; item <= count; ++item)
-        fill_item(item, catalog::g_video_entries[std::size_t(item) - 1],
-                  previews.take(std::size_t(item) - 1), captions);
+    for (int item = 1; item <= count; ++item) {
+        std::optional<gfx::Bitmap> preview = previews.take(std::size_t(item) - 1);
+        lock.lock();
+        if (!app::g_preview_images)
+            return;
+        fill_item(item, catalog::g_video_entries[std::size_t(item) - 1], std::move(preview),
+                  captions);
+        lock.unlock();
+    }
 }
 
 void refresh_video_list() {
