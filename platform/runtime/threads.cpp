@@ -1,6 +1,7 @@
 #include "platform/runtime/threads.h"
 
-#include <map>
+#include "platform/runtime/thread_table.h"
+
 #include <memory>
 #include <mutex>
 #include <pthread.h>
@@ -14,22 +15,10 @@ struct ThreadRecord {
     bool finished = false; // guarded by the table's mutex
 };
 
-struct ThreadTable {
-    std::mutex mutex;
-    std::map<ThreadHandle, std::shared_ptr<ThreadRecord>> threads;
-    ThreadHandle next = 0x104;
+using Threads = ThreadTable<std::shared_ptr<ThreadRecord>>;
 
-    ThreadHandle allocate() {
-        // Handles count up in steps of 4 and never name 0 or a handle still open.
-        do
-            next += 4;
-        while (next == 0 || threads.contains(next));
-        return next;
-    }
-};
-
-ThreadTable& table() {
-    static ThreadTable* instance = new ThreadTable();
+Threads& table() {
+    static Threads* instance = new Threads();
     return *instance;
 }
 
@@ -57,7 +46,7 @@ void* thread_main(void* raw) {
 
 bool start_thread(ThreadRoutine routine, std::intptr_t argument,
                   std::atomic<ThreadHandle>& handle) {
-    ThreadTable& t = table();
+    Threads& t = table();
     std::lock_guard lock(t.mutex);
     ThreadHandle id = t.allocate();
     auto record = std::make_shared<ThreadRecord>();
@@ -83,13 +72,13 @@ bool start_thread(ThreadRoutine routine, std::atomic<ThreadHandle>& handle) {
 }
 
 bool close_thread_handle(ThreadHandle handle) {
-    ThreadTable& t = table();
+    Threads& t = table();
     std::lock_guard lock(t.mutex);
     return t.threads.erase(handle) > 0;
 }
 
 bool terminate_thread(ThreadHandle handle) {
-    ThreadTable& t = table();
+    Threads& t = table();
     std::unique_lock lock(t.mutex);
     auto it = t.threads.find(handle);
     if (it == t.threads.end() || it->second->finished)

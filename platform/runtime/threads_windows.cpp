@@ -1,6 +1,6 @@
+#include "platform/runtime/thread_table.h"
 #include "platform/runtime/threads.h"
 
-#include <map>
 #include <mutex>
 #include <process.h>
 #include <windows.h>
@@ -11,22 +11,10 @@ namespace {
 
 // A handle names one of the system's thread handles, which keeps the thread object, and so
 // tells whether the thread has ended, until it is closed.
-struct ThreadTable {
-    std::mutex mutex;
-    std::map<ThreadHandle, HANDLE> threads;
-    ThreadHandle next = 0x104;
+using Threads = ThreadTable<HANDLE>;
 
-    ThreadHandle allocate() {
-        // Handles count up in steps of 4 and never name 0 or a handle still open.
-        do
-            next += 4;
-        while (next == 0 || threads.contains(next));
-        return next;
-    }
-};
-
-ThreadTable& table() {
-    static ThreadTable* instance = new ThreadTable();
+Threads& table() {
+    static Threads* instance = new Threads();
     return *instance;
 }
 
@@ -53,7 +41,7 @@ bool has_ended(HANDLE thread) {
 
 bool start_thread(ThreadRoutine routine, std::intptr_t argument,
                   std::atomic<ThreadHandle>& handle) {
-    ThreadTable& t = table();
+    Threads& t = table();
     std::lock_guard lock(t.mutex);
     ThreadHandle id = t.allocate();
     // Stored before the thread exists, so the thread finds its handle there.
@@ -75,7 +63,7 @@ bool start_thread(ThreadRoutine routine, std::atomic<ThreadHandle>& handle) {
 }
 
 bool close_thread_handle(ThreadHandle handle) {
-    ThreadTable& t = table();
+    Threads& t = table();
     std::lock_guard lock(t.mutex);
     auto it = t.threads.find(handle);
     if (it == t.threads.end())
@@ -87,7 +75,7 @@ bool close_thread_handle(ThreadHandle handle) {
 
 // The system ends another thread at once, wherever it is, as its own TerminateThread does.
 bool terminate_thread(ThreadHandle handle) {
-    ThreadTable& t = table();
+    Threads& t = table();
     std::unique_lock lock(t.mutex);
     auto it = t.threads.find(handle);
     if (it == t.threads.end() || has_ended(it->second))
